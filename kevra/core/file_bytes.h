@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace kevra {
+
+// True when a regular file (or a link to one) of that name exists.
+bool fileExists(const std::string& path);
+
+// Reads the whole file into memory. Throws IoError ("File not found",
+// "File access denied", ...) when it cannot be opened or read.
+std::string readFileBytes(const std::string& path);
+
+// Writes bytes to path so that the old file is replaced only once the new
+// content is complete on disk: a temporary file beside the target is written,
+// flushed and renamed over it. On failure the target is untouched and IoError
+// is thrown. An existing file keeps its permission bits.
+void writeFileAtomically(const std::string& path, const std::string& bytes);
+
+// Test hook: when set, writeFileAtomically fails as if the disk were full
+// after writing this many bytes of the temporary file. -1 switches it off.
+void setWriteFailureAfterForTesting(long long bytes);
+
+} // namespace kevra

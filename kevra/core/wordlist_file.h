@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kevra {
+
+// The contents of a word list file: the language names and the rows, each row
+// holding the native string followed by one translation per language, so that
+// every row has exactly 1 + languages.size() cells.
+struct WordListContents {
+    std::vector<std::string> languages;
+    std::vector<std::vector<std::string>> rows;
+
+    bool operator==(const WordListContents&) const = default;
+};
+
+// The editor's reader. Every cell must be complete: a file that ends inside
+// the count, a name or a row throws IoError("Read beyond end of file"). A
+// negative language count reads as no languages (rows of one cell).
+WordListContents parseWordListStrict(std::string_view bytes);
+
+// The strict reader on a file: "File not found" when it does not exist,
+// "File access denied" when it cannot be opened.
+WordListContents readWordListStrict(const std::string& path);
+
+// The component's reader. It reports nothing. A file that ends inside the
+// count or the language names is not taken at all (returns false, `out`
+// untouched); a file that ends inside a row keeps the complete rows before it.
+bool parseWordListLenient(std::string_view bytes, WordListContents& out);
+
+// Serialises the word list byte for byte in the file layout. Each row must
+// hold 1 + languages.size() cells; missing cells are written empty and
+// surplus ones are left out, so the file is always well formed.
+std::string serializeWordList(const WordListContents& contents);
+
+// Streaming form of the writer for callers that keep their rows elsewhere.
+class WordListWriter {
+public:
+    explicit WordListWriter(size_t expectedBytes = 0) { bytes_.reserve(expectedBytes); }
+    void writeInteger(int value);
+    void writeCell(std::string_view text);
+    std::string take() { return std::move(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+// Writes the word list to a file, replacing it only when the new content is
+// complete. Throws IoError on failure; the old file then stays as it was.
+void writeWordList(const std::string& path, const WordListContents& contents);
+
+} // namespace kevra

@@ -1,0 +1,97 @@
+#include "kevra/core/file_bytes.h"
+#include "kevra/core/io_error.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const kevra::IoError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+} // namespace
+
+TEST(FileBytes, ReadsWhatWasWritten)
+{
+    TempDir dir;
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    kevra::writeFileAtomically(dir.file("a.bin"), bytes);
+    EXPECT_EQ(kevra::readFileBytes(dir.file("a.bin")), bytes);
+}
+
+TEST(FileBytes, ReadErrorsCarryTheSystemTexts)
+{
+    TempDir dir;
+    EXPECT_EQ(errorOf([&] { kevra::readFileBytes(dir.file("missing")); }), "File not found");
+    EXPECT_EQ(errorOf([&] { kevra::readFileBytes(dir.path().string()); }), "File access denied");
+    EXPECT_FALSE(kevra::fileExists(dir.path().string()));
+    EXPECT_FALSE(kevra::fileExists(dir.file("missing")));
+}
+
+TEST(FileBytes, UnreadableFileIsAccessDenied)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const auto p = dir.write("secret", "x");
+    ::chmod(p.c_str(), 0);
+    EXPECT_EQ(errorOf([&] { kevra::readFileBytes(p); }), "File access denied");
+}
+
+TEST(FileBytes, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    TempDir dir;
+    const auto p = dir.write("keep.lng", "old content");
+    kevra::setWriteFailureAfterForTesting(3);
+    EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(p, "new content that is longer"); }), "Disk full");
+    kevra::setWriteFailureAfterForTesting(-1);
+    EXPECT_EQ(TempDir::read(p), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileBytes, WritingOverADirectoryOrIntoAMissingFolderFails)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(dir.file("sub"), "x"); }), "File access denied");
+    EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(dir.file("no/such/file"), "x"); }), "File not found");
+}
+
+TEST(FileBytes, ReplacingKeepsThePermissionBits)
+{
+    TempDir dir;
+    const auto p = dir.write("mode.lng", "x");
+    ::chmod(p.c_str(), 0640);
+    kevra::writeFileAtomically(p, "y");
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(TempDir::read(p), "y");
+}
+
+TEST(FileBytes, ReadOnlyFolderIsAccessDenied)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "root writes into every folder";
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("ro"));
+    ::chmod(dir.file("ro").c_str(), 0555);
+    EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(dir.file("ro/x.lng"), "x"); }), "File access denied");
+}

@@ -1,0 +1,181 @@
+#include "kevra/core/io_error.h"
+#include "kevra/core/wordlist_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using kevra::WordListContents;
+
+namespace {
+
+std::string hex(std::string_view hexText)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hexText.size();) {
+        if (hexText[i] == ' ') {
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(std::stoi(std::string(hexText.substr(i, 2)), nullptr, 16));
+        i += 2;
+    }
+    return out;
+}
+
+// The two-language example: DE and FR, Yes (Ja, Oui) and No (Nein, empty).
+const std::string kExampleBytes = hex(
+    "02 00 00 00 02 00 00 00 44 45 02 00 00 00 46 52 03 00 00 00 59 65 73 02 00 00 00 4A 61 03 00 00 "
+    "00 4F 75 69 02 00 00 00 4E 6F 04 00 00 00 4E 65 69 6E 00 00 00 00");
+
+WordListContents example()
+{
+    return {{"DE", "FR"}, {{"Yes", "Ja", "Oui"}, {"No", "Nein", ""}}};
+}
+
+std::string readError(std::string_view bytes)
+{
+    try {
+        kevra::parseWordListStrict(bytes);
+    } catch (const kevra::IoError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(WordListFile, WritesTheWorkedExampleByteForByte)
+{
+    const auto bytes = kevra::serializeWordList(example());
+    EXPECT_EQ(bytes.size(), 54u);
+    EXPECT_EQ(bytes, kExampleBytes);
+}
+
+TEST(WordListFile, BothReadersReadTheWorkedExample)
+{
+    EXPECT_EQ(kevra::parseWordListStrict(kExampleBytes), example());
+    WordListContents lenient;
+    ASSERT_TRUE(kevra::parseWordListLenient(kExampleBytes, lenient));
+    EXPECT_EQ(lenient, example());
+}
+
+TEST(WordListFile, RoundTripsLineBreaksHighBytesAndEmptyCells)
+{
+    const WordListContents contents{{"", "N\xC9"},
+                                    {{"two\r\nlines", "", "\xE9\xFF\x00z"}, {"", "x", ""}, {"\x01\x1A", "", ""}}};
+    EXPECT_EQ(kevra::parseWordListStrict(kevra::serializeWordList(contents)), contents);
+}
+
+TEST(WordListFile, EmptyListIsFourZeroBytes)
+{
+    EXPECT_EQ(kevra::serializeWordList({}), std::string(4, '\0'));
+    EXPECT_EQ(kevra::parseWordListStrict(std::string(4, '\0')), WordListContents{});
+}
+
+TEST(WordListFile, LanguagesWithoutRowsEndAfterTheNames)
+{
+    const WordListContents contents{{"DE", "FR"}, {}};
+    const auto bytes = kevra::serializeWordList(contents);
+    EXPECT_EQ(bytes.size(), 4u + 6 + 6);
+    EXPECT_EQ(kevra::parseWordListStrict(bytes), contents);
+}
+
+TEST(WordListFile, WriterPadsShortRowsAndDropsSurplusCells)
+{
+    const WordListContents ragged{{"A", "B"}, {{"x"}, {"y", "1", "2", "3"}}};
+    const WordListContents fixed{{"A", "B"}, {{"x", "", ""}, {"y", "1", "2"}}};
+    EXPECT_EQ(kevra::parseWordListStrict(kevra::serializeWordList(ragged)), fixed);
+}
+
+TEST(WordListFile, NegativeCountReadsAsNoLanguagesWithSingleCellRows)
+{
+    const std::string bytes = hex("FF FF FF FF 01 00 00 00 61 00 00 00 00");
+    const WordListContents expected{{}, {{"a"}, {""}}};
+    EXPECT_EQ(kevra::parseWordListStrict(bytes), expected);
+}
+
+TEST(WordListFile, NegativeAndZeroLengthsAreEmptyCellsWithoutBytes)
+{
+    const std::string bytes = hex("01 00 00 00 F0 FF FF FF 00 00 00 00 FE FF FF FF");
+    const WordListContents expected{{""}, {{"", ""}}};
+    EXPECT_EQ(kevra::parseWordListStrict(bytes), expected);
+}
+
+TEST(WordListFile, CellsOutOfStepReadWithoutErrorWhenTheTotalFits)
+{
+    // Two languages, and six cells of one-cell "rows": read as two rows of three.
+    WordListContents oneLanguageShape{{"A"}, {{"1", "a"}, {"2", "b"}, {"3", "c"}}};
+    auto bytes = kevra::serializeWordList(oneLanguageShape);
+    bytes[0] = 2;
+    bytes.insert(4 + 5, hex("01 00 00 00 42"));
+    const WordListContents expected{{"A", "B"}, {{"1", "a", "2"}, {"b", "3", "c"}}};
+    EXPECT_EQ(kevra::parseWordListStrict(bytes), expected);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+};
+
+class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedFile, StrictReaderFailsWithReadBeyondEnd)
+{
+    EXPECT_EQ(readError(GetParam().bytes), "Read beyond end of file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        DamagedCase{"empty", ""},
+        DamagedCase{"insideCount", hex("02 00")},
+        DamagedCase{"insideNameLength", hex("01 00 00 00 02 00")},
+        DamagedCase{"insideName", hex("01 00 00 00 05 00 00 00 41 42")},
+        DamagedCase{"missingNames", hex("02 00 00 00 01 00 00 00 41")},
+        DamagedCase{"insideRow", kExampleBytes.substr(0, 45)},
+        DamagedCase{"lastCellLengthCut", kExampleBytes.substr(0, 52)},
+        DamagedCase{"cellCountNotMultiple", kExampleBytes + hex("01 00 00 00 5A")},
+        DamagedCase{"absurdNameLength", hex("01 00 00 00 FF FF FF 7F 41")},
+        DamagedCase{"absurdCellLength", hex("00 00 00 00 00 00 00 70 41 42")},
+        DamagedCase{"absurdLanguageCount", hex("FF FF FF 7F 00 00 00 00")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WordListFile, LenientReaderRejectsAFileThatEndsInsideTheNames)
+{
+    WordListContents out{{"KEEP"}, {{"x", "y"}}};
+    const auto before = out;
+    EXPECT_FALSE(kevra::parseWordListLenient("", out));
+    EXPECT_FALSE(kevra::parseWordListLenient(hex("03 00 00 00 01 00 00 00 41"), out));
+    EXPECT_FALSE(kevra::parseWordListLenient(hex("FF FF FF 7F"), out));
+    EXPECT_EQ(out, before);
+}
+
+TEST(WordListFile, LenientReaderKeepsTheCompleteRowsBeforeDamage)
+{
+    WordListContents out;
+    ASSERT_TRUE(kevra::parseWordListLenient(kExampleBytes.substr(0, 45), out));
+    const WordListContents expected{{"DE", "FR"}, {{"Yes", "Ja", "Oui"}}};
+    EXPECT_EQ(out, expected);
+    ASSERT_TRUE(kevra::parseWordListLenient(kExampleBytes + hex("01 00 00 00 5A 00 00 70 00"), out));
+    EXPECT_EQ(out, example());
+}
+
+TEST(WordListFile, ReadsAndWritesFiles)
+{
+    TempDir dir;
+    const auto path = dir.file("list.lng");
+    kevra::writeWordList(path, example());
+    EXPECT_EQ(TempDir::read(path), kExampleBytes);
+    EXPECT_EQ(kevra::readWordListStrict(path), example());
+}
+
+TEST(WordListFile, MissingFileIsFileNotFound)
+{
+    TempDir dir;
+    try {
+        kevra::readWordListStrict(dir.file("nope.lng"));
+        FAIL() << "no error";
+    } catch (const kevra::IoError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+}

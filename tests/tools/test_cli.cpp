@@ -1,0 +1,106 @@
+#include "kevra/core/wordlist_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the real executable, so the tests cover argument handling end to end.
+Result run(const std::vector<std::string>& args, const TempDir& dir, const std::string& input = "")
+{
+    std::string cmd = quote(BRIXO_LNG_EXE);
+    for (const auto& a : args)
+        cmd += " " + quote(a);
+    const auto inFile = dir.write(".stdin", input);
+    cmd += " <" + quote(inFile) + " 2>" + quote(dir.file(".stderr"));
+    Result r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = TempDir::read(dir.file(".stderr"));
+    return r;
+}
+
+const kevra::WordListContents kExample{{"DE", "FR"}, {{"Yes", "Ja", "Oui"}, {"No", "Nein", ""}}};
+
+} // namespace
+
+TEST(BrixoLng, DumpPrintsEscapedTsv)
+{
+    TempDir dir;
+    kevra::writeWordList(dir.file("a.lng"), {{"DE"}, {{"Tab\there", "\xE4"}}});
+    const auto r = run({"dump", dir.file("a.lng")}, dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "#\tDE\nTab\\there\t\\xe4\n");
+}
+
+TEST(BrixoLng, DumpThenBuildGivesBackTheSameBytes)
+{
+    TempDir dir;
+    const auto src = dir.file("src.lng");
+    kevra::writeWordList(src, {{"DE", "FR", ""}, {{"Yes", "Ja", "Oui", ""}, {"a\r\nb", "", "\x01\xff", "\\"}}});
+    const auto dump = run({"dump", src}, dir);
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    const auto tsv = dir.write("list.tsv", dump.out);
+    const auto build = run({"build", tsv, "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(build.code, 0) << build.err;
+    EXPECT_EQ(TempDir::read(dir.file("out.lng")), TempDir::read(src));
+}
+
+TEST(BrixoLng, ErrorsAreOneLineWithTheSystemTextAndNoOutput)
+{
+    TempDir dir;
+    const auto missing = dir.file("missing.lng");
+    auto r = run({"dump", missing}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+
+    auto bytes = kevra::serializeWordList(kExample);
+    const auto damaged = dir.write("damaged.lng", bytes.substr(0, bytes.size() - 2));
+    r = run({"dump", damaged}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "brixo-lng: Read beyond end of file\n");
+
+    const auto badTsv = dir.write("bad.tsv", "#\tA\nx\n");
+    r = run({"build", badTsv, "-o", dir.file("never.lng")}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: line 2: expected 2 cells, found 1\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.lng")));
+}
+
+TEST(BrixoLng, BadArgumentsAndHelp)
+{
+    TempDir dir;
+    EXPECT_NE(run({}, dir).code, 0);
+    EXPECT_NE(run({"frobnicate"}, dir).code, 0);
+    EXPECT_NE(run({"build", "x.tsv"}, dir).code, 0);
+    const auto help = run({"--help"}, dir);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("dump"), std::string::npos);
+    const auto dumpHelp = run({"dump", "--help"}, dir);
+    EXPECT_EQ(dumpHelp.code, 0);
+    EXPECT_NE(dumpHelp.out.find("Usage: brixo-lng dump FILE"), std::string::npos);
+}

@@ -1,0 +1,101 @@
+#include "tools/brixo-lng/cli.h"
+
+#include "kevra/core/io_error.h"
+
+#include <exception>
+
+namespace brixo::lng {
+
+std::string Args::next(const std::string& what)
+{
+    if (empty())
+        throw CliError("missing " + what);
+    return args_[pos_++];
+}
+
+std::string Args::optionValue(const std::string& option)
+{
+    if (empty())
+        throw CliError(option + " needs a value");
+    return args_[pos_++];
+}
+
+bool Args::wantsHelp() const
+{
+    for (const auto& a : args_)
+        if (a == "--help" || a == "-h")
+            return true;
+    return false;
+}
+
+namespace {
+
+std::string overview()
+{
+    std::string text =
+        "Usage: brixo-lng COMMAND [ARGUMENTS]\n"
+        "Reads, writes and changes Brixo word lists (.lng files).\n\n"
+        "Commands:\n";
+    for (const auto& c : commands()) {
+        text += "  " + c.name;
+        text += std::string(c.name.size() < 14 ? 14 - c.name.size() : 1, ' ');
+        text += c.summary + "\n";
+    }
+    text += "\nRun 'brixo-lng COMMAND --help' for the arguments of one command.\n";
+    return text;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& argv, std::string& out, std::string& err)
+{
+    std::vector<std::string> rest(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+    if (rest.empty()) {
+        err += overview();
+        return 2;
+    }
+    if (rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
+        out += overview();
+        return 0;
+    }
+    for (const auto& c : commands()) {
+        if (c.name != rest[0])
+            continue;
+        Args args({rest.begin() + 1, rest.end()});
+        if (args.wantsHelp()) {
+            out += c.usage;
+            return 0;
+        }
+        Output output;
+        try {
+            c.run(args, output);
+        } catch (const kevra::IoError& e) {
+            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            return 1;
+        } catch (const CliError& e) {
+            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            return 2;
+        } catch (const std::exception& e) {
+            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            return 1;
+        }
+        out += output.text;
+        return 0;
+    }
+    err += "brixo-lng: unknown command '" + rest[0] + "' (see 'brixo-lng --help')\n";
+    return 2;
+}
+
+} // namespace brixo::lng
+
+#include "kevra/core/file_bytes.h"
+
+namespace brixo::lng {
+
+void requireExistingFile(const std::string& path)
+{
+    if (!kevra::fileExists(path))
+        throw kevra::IoError(std::string(kevra::io_text::FileNotFound) + " " + path);
+}
+
+} // namespace brixo::lng

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace brixo::lng {
+
+// A failure the tool reports as "brixo-lng: " + what() and a non-zero exit.
+class CliError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments of one command, with the small parsing helpers they share.
+class Args {
+public:
+    explicit Args(std::vector<std::string> args) : args_(std::move(args)) {}
+
+    bool empty() const { return pos_ >= args_.size(); }
+    const std::string& peek() const { return args_.at(pos_); }
+    std::string next(const std::string& what);
+    // The value of an option such as "-o FILE": the next argument, or an error.
+    std::string optionValue(const std::string& option);
+    bool wantsHelp() const;
+
+private:
+    std::vector<std::string> args_;
+    size_t pos_ = 0;
+};
+
+// Output is collected and written only when the command succeeded, so that a
+// failure never leaves half an answer on standard output.
+struct Output {
+    std::string text;
+};
+
+struct Command {
+    std::string name;
+    std::string summary;
+    std::string usage; // full help text
+    std::function<void(Args&, Output&)> run;
+};
+
+// Every command the tool knows, in the order `--help` lists them.
+const std::vector<Command>& commands();
+
+// Runs the tool as main() would; returns the exit code.
+int runCli(const std::vector<std::string>& argv, std::string& out, std::string& err);
+
+} // namespace brixo::lng
+
+namespace brixo::lng {
+
+// Throws IoError("File not found " + path) when no such file exists, the
+// wording the editor uses for a missing word list.
+void requireExistingFile(const std::string& path);
+
+} // namespace brixo::lng

@@ -1,0 +1,14 @@
+#include "tools/brixo-lng/commands.h"
+
+namespace brixo::lng {
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> all = {
+        dumpCommand(),
+        buildCommand(),
+    };
+    return all;
+}
+
+} // namespace brixo::lng

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "tools/brixo-lng/cli.h"
+
+namespace brixo::lng {
+
+// One factory per command, each in its own cmd_*.cpp.
+Command dumpCommand();
+Command buildCommand();
+
+} // namespace brixo::lng

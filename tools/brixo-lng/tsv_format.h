@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kevra/core/wordlist_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace brixo::lng {
+
+// Escapes one cell: backslash, TAB, CR and LF as \\ \t \r \n; every other
+// byte below 0x20, 0x7F and every byte from 0x80 as \xHH (lowercase).
+std::string escapeCell(std::string_view bytes);
+
+// The inverse of escapeCell. Throws CliError("bad escape ...") on a backslash
+// that does not start one of the escapes above.
+std::string unescapeCell(std::string_view text);
+
+// The word list as escaped TSV: "#" and a TAB before each language name on
+// the first line, then one line per row. Every line ends with LF.
+std::string wordListToTsv(const kevra::WordListContents& contents);
+
+// Reads the text form back. A final LF is optional. Throws CliError naming the
+// line on a wrong cell count or a bad escape.
+kevra::WordListContents wordListFromTsv(std::string_view text);
+
+} // namespace brixo::lng
