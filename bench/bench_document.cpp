@@ -2,7 +2,7 @@
 // 100,000 x 10 list, each against the plain algorithm (deep copies, linear
 // walks) measured in the same run. Counters:
 //   ratio_vs_*       our time / the baseline's time (lower is better)
-//   x_at_half_size   our time at n / our time at n/2 (about 2 = linear)
+//   x_at_half_size   our best time at n / our best time at n/2 (2 = linear)
 //   ns_per_item      our time per row or line
 
 #include "editor/document/document_rules.h"
@@ -205,6 +205,33 @@ void BM_StoreUndo(benchmark::State& state)
 }
 BENCHMARK(BM_StoreUndo)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A whole editing command: the snapshot, then one cell changed (which copies
+// the block of row pointers it shares with the snapshot, and the row).
+void BM_CommandWithUndo(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    WordList list = makeList(n);
+    UndoRing ring;
+    for (int i = 0; i < UndoRing::Slots; ++i)
+        ring.StoreUndo(list);
+    double total = 0;
+    int k = 0;
+    for (auto _ : state) {
+        k = (k + 7919) % n;
+        const double t = seconds([&] {
+            ring.StoreUndo(list);
+            list.setTranslation(k, 3, "edited " + std::to_string(k));
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    Table slot = deepCopy(list);
+    const double copy = bestOf(3, [&] { slot = deepCopy(list); });
+    setCommon(state, total, n);
+    state.counters["ratio_vs_deep_copy"] = total / static_cast<double>(state.iterations()) / copy;
+}
+BENCHMARK(BM_CommandWithUndo)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // One Undo from the newest state: it keeps the present document for Redo and
 // restores the previous one.
 void BM_Undo(benchmark::State& state)
@@ -253,9 +280,10 @@ void BM_Merge(benchmark::State& state)
         total += t;
     }
     const WordList ha = makeList(n / 2), hb = makeList(n / 2, n / 4, 2);
+    const double full = bestOf(3, [&] { mergeOnce(a, b); });
     const double half = bestOf(3, [&] { mergeOnce(ha, hb); });
     setCommon(state, total, 2.0 * n);
-    state.counters["x_at_half_size"] = total / static_cast<double>(state.iterations()) / half;
+    state.counters["x_at_half_size"] = full / half;
 }
 BENCHMARK(BM_Merge)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -314,9 +342,10 @@ void harvestBenchmark(benchmark::State& state)
     }
     const WordList halfList = makeList(n / 2);
     const std::string halfText = MakeText(n / 2, n / 2);
+    const double full = bestOf(3, [&] { harvestOnce(list, text, Fast); });
     const double half = bestOf(3, [&] { harvestOnce(halfList, halfText, Fast); });
     setCommon(state, total, n);
-    state.counters["x_at_half_size"] = total / static_cast<double>(state.iterations()) / half;
+    state.counters["x_at_half_size"] = full / half;
 }
 
 template <auto Fast, auto Plain, auto MakeText>
