@@ -138,6 +138,7 @@ struct SortCase {
     std::vector<std::string> input;
     std::vector<std::string> expected;
 };
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
 class SortByColumn : public testing::TestWithParam<SortCase> {};
 

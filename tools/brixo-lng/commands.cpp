@@ -7,6 +7,10 @@ const std::vector<Command>& commands()
     static const std::vector<Command> all = {
         dumpCommand(),
         buildCommand(),
+        newCommand(),
+        mergeCommand(),
+        importTextCommand(),
+        scanCommand(),
     };
     return all;
 }

@@ -7,5 +7,9 @@ namespace brixo::lng {
 // One factory per command, each in its own cmd_*.cpp.
 Command dumpCommand();
 Command buildCommand();
+Command newCommand();
+Command mergeCommand();
+Command importTextCommand();
+Command scanCommand();
 
 } // namespace brixo::lng
