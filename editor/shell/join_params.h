@@ -10,4 +10,7 @@ namespace brixo {
 // joining them rebuilds it (a run of blanks comes back as one).
 QString JoinParams(const QStringList& params);
 
+// The parameters the program was started with (ProgramParams), joined.
+QString JoinParams();
+
 } // namespace brixo

@@ -1,4 +1,7 @@
 #include "editor/shell/join_params.h"
+#include "editor/shell/program_start.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -18,4 +21,14 @@ TEST(JoinParams, JoinsWithSingleBlanks)
     };
     for (const auto& [params, joined] : cases)
         EXPECT_EQ(brixo::JoinParams(params), joined) << params.join('|').toStdString();
+}
+
+TEST(JoinParams, JoinsTheRecordedStartParameters)
+{
+    brixo::SetProgramStart("/opt/brixo/brixo-editor", {"/home/a/My", "Word", "Lists/x.lng"});
+    EXPECT_EQ(brixo::JoinParams(), "/home/a/My Word Lists/x.lng");
+    EXPECT_EQ(brixo::InterfaceWordListPath(), "/opt/brixo/BrixoEditor.LNG");
+    EXPECT_EQ(brixo::ProgramFolder(), "/opt/brixo");
+    brixo::SetProgramStart(QCoreApplication::applicationFilePath(), {});
+    EXPECT_EQ(brixo::JoinParams(), "");
 }
