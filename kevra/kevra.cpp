@@ -1,8 +1,5 @@
 #include "kevra/kevra.h"
 
-#include "kevra/core/file_bytes.h"
-#include "kevra/core/io_error.h"
-#include "kevra/core/wordlist_file.h"
 #include "kevra/text_codec.h"
 
 #include <QApplication>
@@ -52,22 +49,12 @@ void TKevra::SetLanguage(int value)
 
 bool TKevra::LoadLanguageList(const QString& fileName)
 {
-    const std::string path = QFile::encodeName(fileName).toStdString();
-    if (!kevra::fileExists(path)) {
+    // Only a missing file is reported: one that cannot be read, or that ends
+    // inside its header, leaves the table in use as it was.
+    const auto outcome = kevra::loadLanguageList(QFile::encodeName(fileName).toStdString(), table_);
+    if (outcome.status == kevra::LoadResult::NotFound)
         showMessage(QStringLiteral("Couldn't find the file: ") + fileName);
-        return false;
-    }
-    // The component reports nothing else: a file it cannot read, or one that
-    // ends inside its header, leaves the table in use as it was.
-    kevra::WordListContents contents;
-    try {
-        if (!kevra::parseWordListLenient(kevra::readFileBytes(path), contents))
-            return false;
-    } catch (const kevra::IoError&) {
-        return false;
-    }
-    table_.load(std::move(contents));
-    return true;
+    return outcome.status == kevra::LoadResult::Loaded;
 }
 
 int TKevra::LanguageByName(const QString& name) const

@@ -1,5 +1,7 @@
 #include "kevra/core/translation_table.h"
 
+#include "kevra/core/file_bytes.h"
+#include "kevra/core/io_error.h"
 #include "kevra/core/substring_automaton.h"
 #include "kevra/core/text.h"
 
@@ -138,6 +140,21 @@ std::string TranslationTable::Translate(std::string_view text, int source, int t
         }
     }
     return std::string(text);
+}
+
+LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
+{
+    if (!fileExists(path))
+        return {LoadResult::NotFound, {}};
+    WordListContents contents;
+    try {
+        if (!parseWordListLenient(readFileBytes(path), contents))
+            return {LoadResult::EndsInHeader, {}};
+    } catch (const IoError& e) {
+        return {LoadResult::Unreadable, e.what()};
+    }
+    table.load(std::move(contents));
+    return {};
 }
 
 } // namespace kevra

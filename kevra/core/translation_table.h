@@ -71,4 +71,15 @@ private:
     mutable std::map<IndexKey, std::unique_ptr<SubstringAutomaton>> automata_;
 };
 
+// How reading a word list into a table went. The component shows only
+// NotFound; the others leave the table as it was, silently.
+struct LoadResult {
+    enum Status { Loaded, NotFound, Unreadable, EndsInHeader } status = Loaded;
+    std::string ioError; // the reason for Unreadable ("File access denied", ...)
+};
+
+// The component's reading of a word list file: the lenient reader, so a file
+// damaged inside its rows keeps the complete rows before the damage.
+LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
+
 } // namespace kevra

@@ -11,6 +11,7 @@ const std::vector<Command>& commands()
         mergeCommand(),
         importTextCommand(),
         scanCommand(),
+        translateCommand(),
     };
     return all;
 }

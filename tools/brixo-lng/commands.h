@@ -11,5 +11,6 @@ Command newCommand();
 Command mergeCommand();
 Command importTextCommand();
 Command scanCommand();
+Command translateCommand();
 
 } // namespace brixo::lng
