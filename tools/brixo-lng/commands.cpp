@@ -7,6 +7,11 @@ const std::vector<Command>& commands()
     static const std::vector<Command> all = {
         dumpCommand(),
         buildCommand(),
+        newCommand(),
+        mergeCommand(),
+        importTextCommand(),
+        scanCommand(),
+        translateCommand(),
     };
     return all;
 }

@@ -7,5 +7,10 @@ namespace brixo::lng {
 // One factory per command, each in its own cmd_*.cpp.
 Command dumpCommand();
 Command buildCommand();
+Command newCommand();
+Command mergeCommand();
+Command importTextCommand();
+Command scanCommand();
+Command translateCommand();
 
 } // namespace brixo::lng

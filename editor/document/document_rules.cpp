@@ -1,0 +1,74 @@
+#include "editor/document/document_rules.h"
+
+#include <cstdint>
+
+namespace brixo {
+
+namespace {
+
+char upperAz(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+} // namespace
+
+std::string upperCaseAz(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = upperAz(c);
+    return out;
+}
+
+bool equalsIgnoringCaseAz(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upperAz(a[i]) != upperAz(b[i]))
+            return false;
+    return true;
+}
+
+size_t CaseAzHash::operator()(std::string_view text) const
+{
+    // FNV-1a over the folded bytes: no temporary string per lookup.
+    uint64_t h = 1469598103934665603ull;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(upperAz(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+std::string languageNameFromInput(std::string_view typed) { return upperCaseAz(typed); }
+
+bool languageNameTaken(const WordList& list, std::string_view name, int except)
+{
+    for (int i = 0; i < list.languageCount(); ++i)
+        if (i != except && list.languageName(i) == name)
+            return true;
+    return false;
+}
+
+bool nativeStringExistsIgnoringCaseAz(const WordList& list, std::string_view text)
+{
+    for (int j = 0; j < list.rowCount(); ++j)
+        if (equalsIgnoringCaseAz(list.native(j), text))
+            return true;
+    return false;
+}
+
+std::string translationToEdit(const WordList& list, int row, const std::vector<int>& tickedLanguages)
+{
+    std::string text;
+    for (int k : tickedLanguages)
+        text = list.translation(row, k);
+    return text;
+}
+
+void translateRow(WordList& list, int row, const std::vector<int>& tickedLanguages, const std::string& text)
+{
+    for (int k : tickedLanguages)
+        list.setTranslation(row, k, text);
+}
+
+} // namespace brixo

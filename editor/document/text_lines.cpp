@@ -1,0 +1,36 @@
+#include "editor/document/text_lines.h"
+
+#include "kevra/core/file_bytes.h"
+
+namespace brixo {
+
+std::vector<std::string_view> textLines(std::string_view bytes)
+{
+    if (const auto eof = bytes.find('\x1A'); eof != std::string_view::npos)
+        bytes = bytes.substr(0, eof);
+    std::vector<std::string_view> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t cr = bytes.find('\r', pos);
+        if (cr == std::string_view::npos) {
+            lines.push_back(bytes.substr(pos));
+            break;
+        }
+        lines.push_back(bytes.substr(pos, cr - pos));
+        pos = cr + 1;
+        if (pos < bytes.size() && bytes[pos] == '\n')
+            ++pos;
+    }
+    return lines;
+}
+
+std::vector<std::string> readTextLines(const std::string& path)
+{
+    const std::string bytes = kevra::readFileBytes(path);
+    std::vector<std::string> lines;
+    for (auto line : textLines(bytes))
+        lines.emplace_back(line);
+    return lines;
+}
+
+} // namespace brixo

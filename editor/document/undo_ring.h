@@ -1,0 +1,51 @@
+#pragma once
+
+// The ten-slot undo ring. Each slot holds a whole-document snapshot; undoing
+// replaces the document by an earlier one. Snapshots share unchanged rows with
+// the document, so a step costs one pointer per row.
+//
+// The history runs from UndoBottom forward to UndoTop (wrapping after slot 9),
+// with UndoPos, the present document's place, inside it. At most nine steps
+// can be undone: ten slots hold nine earlier states and the present one.
+
+#include "editor/document/word_list.h"
+
+#include <array>
+
+namespace brixo {
+
+class UndoRing {
+public:
+    static constexpr int Slots = 10;
+
+    int UndoBottom = 0;
+    int UndoPos = 0;
+    int UndoTop = 0;
+
+    // Called once a command is confirmed, before it changes the document.
+    // Gives up the redo steps and, when the ring is full, the oldest snapshot.
+    void StoreUndo(const WordList& document);
+
+    // Replace the document by the previous / next state. They return false and
+    // leave everything alone when there is nothing to undo / redo. Neither
+    // touches the document's modified flag; that is the caller's business.
+    bool Undo(WordList& document);
+    bool Redo(WordList& document);
+
+    // After load, save and New: nothing to undo or redo. The slots keep their
+    // contents but can no longer be reached.
+    void reset();
+
+    bool canUndo() const { return UndoPos != UndoBottom; }
+    bool canRedo() const { return UndoPos != UndoTop; }
+
+    const TState& slot(int i) const { return UndoStates.at(static_cast<size_t>(i)); }
+
+private:
+    static int next(int i) { return (i + 1) % Slots; }
+    static int previous(int i) { return (i + Slots - 1) % Slots; }
+
+    std::array<TState, Slots> UndoStates;
+};
+
+} // namespace brixo

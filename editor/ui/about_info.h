@@ -1,0 +1,14 @@
+#pragma once
+
+// What the about box says and where its link leads: kept in one place.
+
+namespace brixo::about {
+
+inline constexpr const char* Title = "Brixo EDITOR Version 1.0";
+inline constexpr const char* ComponentLine =
+    "The word list editor for Kevra, the run-time translation component.";
+inline constexpr const char* Acknowledgement = "Thanks to everyone who translated a word list.";
+inline constexpr const char* MakerNotice = "Made by the Brixo Editor developers.";
+inline constexpr const char* WebAddress = "https://brixo-editor.example.org/";
+
+} // namespace brixo::about

@@ -1,0 +1,31 @@
+#pragma once
+
+// Turns the byte strings of a word list into text for the screen and back.
+// A list whose every cell is valid UTF-8 is shown as UTF-8; any other list is
+// taken as Windows-1252, which maps every byte to a character and back, so an
+// unedited cell keeps its exact bytes.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace brixo {
+
+class WordList;
+
+enum class CellEncoding { Utf8, Windows1252 };
+
+CellEncoding detectEncoding(const WordList& words);
+bool isValidUtf8(std::string_view bytes);
+
+QString decodeCell(std::string_view bytes, CellEncoding encoding);
+// Characters Windows-1252 cannot hold become '?'.
+std::string encodeCell(const QString& text, CellEncoding encoding);
+
+// Cells keep CR LF line breaks; edit boxes work with LF.
+QString toEditText(const QString& cellText);
+QString fromEditText(const QString& editText);
+// One line for a list cell: every line break shows as a return mark.
+QString toSingleLine(const QString& cellText);
+
+} // namespace brixo

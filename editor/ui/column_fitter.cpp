@@ -1,0 +1,56 @@
+#include "editor/ui/column_fitter.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QTreeView>
+
+namespace brixo {
+
+ColumnFitter::ColumnFitter(QTreeView* view) : QObject(view), view_(view)
+{
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setResizeContentsPrecision(MeasuredRows);
+    header->setMinimumSectionSize(MinStretchedWidth);
+    view->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] { stretchLast(); });
+}
+
+void ColumnFitter::fit()
+{
+    {
+        QScopedValueRollback guard(busy_, true);
+        const int columns = view_->model() ? view_->model()->columnCount() : 0;
+        for (int c = 0; c < columns; ++c)
+            view_->resizeColumnToContents(c);
+    }
+    stretchLast();
+}
+
+void ColumnFitter::stretchLast()
+{
+    if (busy_ || !view_->model())
+        return;
+    const int columns = view_->model()->columnCount();
+    if (columns < 2)
+        return;
+    QScopedValueRollback guard(busy_, true);
+    QHeaderView* header = view_->header();
+    int others = 0;
+    for (int c = 0; c < columns - 1; ++c)
+        others += header->sectionSize(c);
+    const int free = view_->viewport()->width() - others;
+    if (free > 0)
+        header->resizeSection(columns - 1, std::max(free, MinStretchedWidth));
+}
+
+bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+        stretchLast();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace brixo

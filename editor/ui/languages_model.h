@@ -1,0 +1,51 @@
+#pragma once
+
+// The languages list: one checkable item per language of the open word list.
+// The ticks belong to the view, not to the document: they are kept here and
+// dropped whenever the list of languages is rebuilt.
+
+#include "editor/ui/cell_codec.h"
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <vector>
+
+namespace brixo {
+
+class WordList;
+
+class LanguagesModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    LanguagesModel(const WordList& words, QObject* parent = nullptr);
+
+    void setEncoding(CellEncoding encoding) { encoding_ = encoding; }
+    void setIcon(const QIcon& icon) { icon_ = icon; }
+    void setHeaderText(const QString& text);
+    QString headerText() const { return header_; }
+
+    // The document's languages were replaced: every tick is cleared.
+    void reload();
+    // Language i was appended, renamed or removed.
+    void languageAppended();
+    void languageChanged(int i);
+    void languageRemoved(int i);
+
+    bool isTicked(int i) const;
+    void setTicked(int i, bool ticked);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const WordList& words_;
+    CellEncoding encoding_ = CellEncoding::Utf8;
+    QIcon icon_;
+    QString header_;
+    std::vector<bool> ticks_;
+};
+
+} // namespace brixo

@@ -1,0 +1,178 @@
+#pragma once
+
+// The main window: tool bar, the languages list, the strings grid, the status
+// line, the menus and the file dialogs. It owns the open word list.
+
+#include "editor/document/settings_type.h"
+#include "editor/document/undo_ring.h"
+#include "editor/document/word_list.h"
+#include "editor/ui/cell_codec.h"
+#include "editor/ui/prompter.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+
+namespace brixo {
+
+class LanguagesModel;
+class StringsModel;
+class TAboutForm;
+class TImageList;
+class TLMDFMDrop;
+class TOpenDialog;
+class TSaveDialog;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- components, each a child carrying its name ---
+    QWidget* CoolBar1;
+    QToolBar* ToolBar1;
+    QToolButton* SpeedButton1; // File...
+    QToolButton* SpeedButton4; // New Language
+    QToolButton* SpeedButton3; // New String
+    QToolButton* SpeedButton7; // Undo
+    QToolButton* SpeedButton6; // Redo
+    QToolButton* SpeedButton2; // Tools...
+    QToolButton* SpeedButton5; // Help...
+    QSplitter* Splitter1;
+    QTreeView* RzListView1; // languages
+    QTreeView* RzListView2; // strings grid
+    QStatusBar* StatusBar1;
+    TImageList* ImageList1;
+    TLMDFMDrop* LMDFMDrop1;
+    TLMDFMDrop* LMDFMDrop2;
+
+    QMenu* PopupMenu1; // strings grid
+    QAction* New1;
+    QAction* Rename2;
+    QAction* Delete1;
+    QMenu* PopupMenu2; // File
+    QAction* New2;
+    QAction* Load1;
+    QAction* Save2;
+    QAction* Save1;
+    QAction* Merge1;
+    QMenu* Recentfiles1;
+    QMenu* Settings1;
+    QMenu* Language1;
+    QAction* English1;
+    QActionGroup* LanguageGroup; // the radio group of the Language menu
+    QAction* Exit1;
+    QMenu* PopupMenu3; // Help
+    QAction* About1;
+    QAction* Help1;
+    QMenu* PopupMenu4; // languages list
+    QAction* MenuItem1;
+    QAction* Rename1;
+    QAction* Delete2;
+    QMenu* PopupMenu5; // Tools
+    QAction* Importstrings1;
+    QAction* ScanDelphi45projectforstringsDPRfiles1;
+
+    TOpenDialog* OpenDialog1; // word lists
+    TOpenDialog* OpenDialog2; // import strings
+    TOpenDialog* OpenDialog3; // scan sources
+    TSaveDialog* SaveDialog1; // word lists
+
+    TAboutForm* AboutForm = nullptr; // set by start-up; shown by About...
+
+    // --- document state ---
+    WordList Document;
+    UndoRing UndoStates;
+    bool Modified = false;
+    QString CurrentFileName;
+    SettingsType Settings;
+    CellEncoding Encoding = CellEncoding::Utf8;
+    QString HelpFile; // the user guide, "Brixoeditor.html" beside the program
+
+    LanguagesModel* languagesModel() const { return languages_; }
+    StringsModel* stringsModel() const { return strings_; }
+
+    // The prompt seam: every question the window asks goes through it.
+    Prompter& prompter() const { return *prompter_; }
+    void setPrompter(std::unique_ptr<Prompter> prompter);
+
+    // Texts for people pass through here into the interface language.
+    QString Translate(const QString& text) const;
+
+    // --- the two lists ---
+    void UpdateList();        // the grid's columns follow the languages
+    void documentReplaced();  // both lists rebuilt from Document
+    void RzListView1Change(); // status line
+    void sortGridByColumn(int column);
+    void fitColumns();
+
+    // --- files ---
+    void LoadFile(const QString& FileName);
+    bool SaveFile(const QString& FileName);
+    void AddToRecent(const QString& FileName);
+    void UpdateRecentFiles();
+    bool FormCloseQuery();
+
+    // --- handlers ---
+    void FormCreate();
+    void FormClose();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton5Click();
+    void dropMenuUnder(QToolButton* button, QMenu* menu);
+    void PopupMenu2Popup();
+    void New2Click();
+    void Load1Click();
+    void Save2Click();
+    void Save1Click();
+    void RecentFileClick(QAction* item);
+    void LMDFMDrop1FMDragDrop(const QStringList& files);
+    void English1Click(QAction* item); // an item's Tag is its data()
+    void Exit1Click();
+    void About1Click();
+    void Help1Click();
+    void MenuItem1Click();
+    void New1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+
+    void buildToolBar();
+    void buildLists();
+    void buildMenus();
+    void buildDialogs();
+    QToolButton* addToolButton(const QString& name, const QString& caption, const QString& icon,
+                               int width);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QString& icon = {});
+    QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption,
+                      const QString& icon);
+
+    void showError(const QString& text);
+    MessageAnswer ask(MessageKind kind, const QString& text, MessageButtons buttons);
+    SaveOutcome saveAs();
+    bool offerToSaveBeforeDiscarding();
+    bool askToSaveChanges(); // the warning of Open and of drops; false ends the command
+    void resetUndo();
+    void setCaptionFor(const QString& fileName);
+
+    std::unique_ptr<Prompter> prompter_;
+    std::unique_ptr<TAboutForm> ownAbout_; // when start-up made none
+    LanguagesModel* languages_;
+    StringsModel* strings_;
+};
+
+} // namespace brixo

@@ -1,0 +1,122 @@
+#include "editor/ui/qt_prompter.h"
+
+#include "editor/ui/file_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace brixo {
+
+namespace {
+
+QString titleFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QObject::tr("Error");
+    case MessageKind::Warning: return QObject::tr("Warning");
+    case MessageKind::Confirmation: return QObject::tr("Confirm");
+    }
+    return {};
+}
+
+QMessageBox::Icon iconFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+bool runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode,
+                   const QString& title, const QString& filter, const QString& defaultExt,
+                   const QString& fileName, QStringList& chosen)
+{
+    // Made for this run only, so no walk over the form ever meets it.
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(fileMode);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(qtNameFilters(filter));
+    dialog.setDefaultSuffix(defaultExt);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.selectedFiles();
+    return !chosen.isEmpty();
+}
+
+} // namespace
+
+MessageAnswer QtPrompter::message(QWidget* parent, MessageKind kind, const QString& text,
+                                  MessageButtons buttons)
+{
+    QMessageBox box(iconFor(kind), titleFor(kind), text, QMessageBox::NoButton, parent);
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case MessageButtons::YesNoAbort:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    }
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    switch (clicked) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::Abort: return MessageAnswer::Abort;
+    default: return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+    }
+}
+
+int QtPrompter::runDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+bool QtPrompter::chooseOpenFile(QWidget* parent, TOpenDialog& d)
+{
+    QStringList chosen;
+    if (!runFileDialog(parent, QFileDialog::AcceptOpen, QFileDialog::AnyFile, d.Title, d.Filter,
+                       d.DefaultExt, d.FileName, chosen))
+        return false;
+    d.FileName = chosen.first();
+    d.Files = chosen;
+    return true;
+}
+
+bool QtPrompter::chooseOpenFiles(QWidget* parent, TOpenDialog& d)
+{
+    QStringList chosen;
+    if (!runFileDialog(parent, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, d.Title,
+                       d.Filter, d.DefaultExt, d.FileName, chosen))
+        return false;
+    d.FileName = chosen.first();
+    d.Files = chosen;
+    return true;
+}
+
+bool QtPrompter::chooseSaveFile(QWidget* parent, TSaveDialog& d)
+{
+    QStringList chosen;
+    if (!runFileDialog(parent, QFileDialog::AcceptSave, QFileDialog::AnyFile, d.Title, d.Filter,
+                       d.DefaultExt, d.FileName, chosen))
+        return false;
+    d.FileName = chosen.first();
+    return true;
+}
+
+} // namespace brixo

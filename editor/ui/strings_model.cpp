@@ -1,0 +1,110 @@
+#include "editor/ui/strings_model.h"
+
+#include "editor/document/word_list.h"
+
+namespace brixo {
+
+StringsModel::StringsModel(const WordList& words, QObject* parent)
+    : QAbstractTableModel(parent), words_(words)
+{
+}
+
+void StringsModel::setIcons(const QIcon& language, const QIcon& string)
+{
+    languageIcon_ = language;
+    stringIcon_ = string;
+}
+
+void StringsModel::setNativeHeader(const QString& text)
+{
+    nativeHeader_ = text;
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void StringsModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void StringsModel::rowsAppended(int first, int last)
+{
+    beginInsertRows({}, first, last);
+    endInsertRows();
+}
+
+void StringsModel::rowChanged(int j)
+{
+    emit dataChanged(index(j, 0), index(j, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void StringsModel::rowsRemoved(int first, int last)
+{
+    beginRemoveRows({}, first, last);
+    endRemoveRows();
+}
+
+void StringsModel::columnsChanged()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void StringsModel::rowsReordered()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int StringsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : words_.rowCount();
+}
+
+int StringsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1 + words_.languageCount();
+}
+
+QVariant StringsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= words_.rowCount() || index.column() > words_.languageCount())
+        return {};
+    const Row& row = words_.row(index.row());
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
+        const std::string& cell = c == 0 ? row.native : row.translations[static_cast<size_t>(c - 1)];
+        const QString text = decodeCell(cell, encoding_);
+        return role == Qt::DisplayRole ? toSingleLine(text) : QVariant(text);
+    }
+    case Qt::EditRole:
+        return decodeCell(c == 0 ? row.native : row.translations[static_cast<size_t>(c - 1)], encoding_);
+    case Qt::DecorationRole:
+        return c == 0 ? QVariant(stringIcon_) : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags StringsModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QVariant StringsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section > words_.languageCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return section == 0 ? nativeHeader_
+                            : toSingleLine(decodeCell(words_.languageName(section - 1), encoding_));
+    if (role == Qt::DecorationRole)
+        return section == 0 ? stringIcon_ : languageIcon_;
+    return {};
+}
+
+} // namespace brixo

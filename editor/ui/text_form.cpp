@@ -1,0 +1,75 @@
+#include "editor/ui/text_form.h"
+
+#include "editor/ui/flat_button.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+namespace brixo {
+
+TTextForm::TTextForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TextForm"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setWindowTitle(QStringLiteral("String translation"));
+    resize(ClientWidth, ClientHeight);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    SpeedButton1 = new FlatButton(Panel1, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
+    SpeedButton1->setEnabled(false);
+    SpeedButton2 = new FlatButton(Panel1, QStringLiteral("SpeedButton2"), QStringLiteral("&Cancel"));
+
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TTextForm::Memo1Change);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TTextForm::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TTextForm::SpeedButton2Click);
+    Memo1->setFocus();
+}
+
+void TTextForm::Memo1Change()
+{
+    SpeedButton1->setEnabled(!Memo1->toPlainText().isEmpty());
+}
+
+void TTextForm::SpeedButton1Click()
+{
+    done(QDialog::Accepted);
+}
+
+void TTextForm::SpeedButton2Click()
+{
+    done(QDialog::Rejected);
+}
+
+void TTextForm::keyPressEvent(QKeyEvent* event)
+{
+    // Left only through the buttons or the close box, so that a stray Escape
+    // never throws away a long text.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TTextForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    constexpr int strip = 32;
+    Memo1->setGeometry(0, 0, w, h - strip);
+    Panel1->setGeometry(0, h - strip, w, strip);
+    // Both buttons keep their distance from the right edge.
+    SpeedButton1->setGeometry(w - (ClientWidth - 149), 5, 89, 25);
+    SpeedButton2->setGeometry(w - (ClientWidth - 245), 5, 89, 25);
+}
+
+} // namespace brixo

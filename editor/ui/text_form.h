@@ -1,0 +1,35 @@
+#pragma once
+
+// The text dialog: several lines for a native string or a translation.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace brixo {
+
+class FlatButton;
+
+class TTextForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTextForm(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1;
+    QWidget* Panel1;
+    FlatButton* SpeedButton1; // &OK
+    FlatButton* SpeedButton2; // &Cancel
+
+    static constexpr int ClientWidth = 336;
+    static constexpr int ClientHeight = 242;
+
+    void Memo1Change();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+} // namespace brixo

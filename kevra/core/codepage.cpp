@@ -1,0 +1,185 @@
+#include "kevra/core/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <locale.h>
+#include <wctype.h>
+
+namespace kevra {
+
+namespace {
+
+// 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// glibc's built-in C.UTF-8 carries the Unicode simple case mappings.
+locale_t unicodeLocale()
+{
+    static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    return loc;
+}
+
+std::array<unsigned char, 256> makeWindows1252Upper()
+{
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const int upper = unicodeToWindows1252(unicodeUpper(windows1252ToUnicode(static_cast<unsigned char>(b))));
+        table[b] = static_cast<unsigned char>(upper < 0 ? b : upper);
+    }
+    return table;
+}
+
+bool isContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+} // namespace
+
+char32_t windows1252ToUnicode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t(byte);
+}
+
+int unicodeToWindows1252(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<int>(codePoint);
+    const auto it = std::find(kHighControls.begin(), kHighControls.end(), codePoint);
+    return it == kHighControls.end() ? -1 : static_cast<int>(0x80 + (it - kHighControls.begin()));
+}
+
+char32_t decodeUtf8At(std::string_view bytes, size_t& pos)
+{
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(pos);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    size_t length = 0;
+    char32_t cp = 0, minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, cp = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, cp = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, cp = lead & 0x07, minimum = 0x10000;
+    }
+    const auto stray = [&] {
+        ++pos;
+        return kStrayByteUnit + lead;
+    };
+    if (length == 0 || bytes.size() - pos < length)
+        return stray();
+    for (size_t i = 1; i < length; ++i) {
+        if (!isContinuation(at(pos + i)))
+            return stray();
+        cp = cp << 6 | (at(pos + i) & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return stray();
+    pos += length;
+    return cp;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        // ASCII runs are the common case.
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (decodeUtf8At(bytes, pos) >= kStrayByteUnit)
+            return false;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t unicodeUpper(char32_t cp)
+{
+    if (cp < 0x80)
+        return cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp;
+    if (cp > 0x10FFFF)
+        return cp;
+    const locale_t loc = unicodeLocale();
+    if (!loc)
+        return cp;
+    return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), loc));
+}
+
+unsigned char windows1252Upper(unsigned char byte)
+{
+    static const auto table = makeWindows1252Upper();
+    return table[byte];
+}
+
+UpperUnits upperUnits(std::string_view text, TextEncoding encoding)
+{
+    UpperUnits u;
+    u.units.reserve(text.size());
+    u.offsets.reserve(text.size() + 1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        u.offsets.push_back(pos);
+        if (encoding == TextEncoding::Windows1252) {
+            u.units.push_back(windows1252Upper(static_cast<unsigned char>(text[pos++])));
+        } else {
+            u.units.push_back(unicodeUpper(decodeUtf8At(text, pos)));
+        }
+    }
+    u.offsets.push_back(text.size());
+    return u;
+}
+
+std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
+                               TextEncoding encoding)
+{
+    const UpperUnits t = upperUnits(text, encoding);
+    const UpperUnits p = upperUnits(pattern, encoding);
+    if (p.units.empty())
+        return std::string(text);
+    std::string out;
+    size_t unit = 0, copiedTo = 0;
+    const auto end = t.units.end();
+    for (;;) {
+        const auto hit = std::search(t.units.begin() + static_cast<std::ptrdiff_t>(unit), end, p.units.begin(), p.units.end());
+        if (hit == end)
+            break;
+        const size_t first = static_cast<size_t>(hit - t.units.begin());
+        out.append(text, copiedTo, t.offsets[first] - copiedTo);
+        out.append(replacement);
+        unit = first + p.units.size();
+        copiedTo = t.offsets[unit];
+    }
+    out.append(text, copiedTo);
+    return out;
+}
+
+} // namespace kevra

@@ -1,0 +1,59 @@
+#include "kevra/core/text.h"
+
+#include <algorithm>
+
+namespace kevra {
+
+std::string StripAmpersands(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '&')
+            out += c;
+    return out;
+}
+
+int SubstringOffset(std::string_view text, std::string_view searched)
+{
+    text = text.substr(0, text.find('\0'));
+    searched = searched.substr(0, searched.find('\0'));
+    if (searched.empty() || searched.size() > text.size())
+        return -1;
+    const auto at = text.find(searched);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+std::string foldAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = foldAscii(c);
+    return out;
+}
+
+bool equalFolded(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
+}
+
+std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement)
+{
+    if (pattern.empty())
+        return std::string(text);
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const auto at = text.find(pattern, from);
+        if (at == std::string_view::npos)
+            break;
+        out.append(text, from, at - from);
+        out.append(replacement);
+        from = at + pattern.size();
+    }
+    out.append(text, from);
+    return out;
+}
+
+} // namespace kevra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kevra {
+
+// The text without its "&" characters ("&&" goes entirely as well).
+std::string StripAmpersands(std::string_view text);
+
+// Zero-based offset of the first occurrence of `searched` in `text`, compared
+// byte for byte, or -1 when `searched` is empty, longer than the text or
+// absent. Both end at their first zero byte, as C strings would.
+int SubstringOffset(std::string_view text, std::string_view searched);
+
+// Case folding of comparisons that ignore case: only a-z become A-Z.
+inline char foldAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string foldAscii(std::string_view text);
+bool equalFolded(std::string_view a, std::string_view b);
+
+// Every occurrence of `pattern` replaced by `replacement`, scanning left to
+// right without overlaps and without searching inside what was put in. An
+// empty pattern replaces nothing.
+std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement);
+
+} // namespace kevra

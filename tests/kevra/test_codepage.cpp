@@ -1,0 +1,121 @@
+#include "kevra/core/codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace kevra;
+using namespace std::string_literals;
+
+TEST(Windows1252, RoundTripsEveryByte)
+{
+    for (int b = 0; b < 256; ++b) {
+        const char32_t cp = windows1252ToUnicode(static_cast<unsigned char>(b));
+        EXPECT_EQ(unicodeToWindows1252(cp), b) << "byte " << b;
+    }
+}
+
+TEST(Windows1252, MapsTheHighControlsAndTheUnassignedBytes)
+{
+    EXPECT_EQ(windows1252ToUnicode(0x80), U'\u20AC');
+    EXPECT_EQ(windows1252ToUnicode(0x8A), U'\u0160');
+    EXPECT_EQ(windows1252ToUnicode(0x9F), U'\u0178');
+    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(windows1252ToUnicode(b), char32_t(b));
+    EXPECT_EQ(windows1252ToUnicode(0xE9), U'\u00E9');
+    EXPECT_EQ(unicodeToWindows1252(U'\u0400'), -1);
+    EXPECT_EQ(unicodeToWindows1252(0x80), -1); // U+0080 has no byte: 0x80 is the euro sign
+}
+
+TEST(Windows1252, UpperCasesLettersOfTheCodePage)
+{
+    EXPECT_EQ(windows1252Upper('a'), 'A');
+    EXPECT_EQ(windows1252Upper(0xE9), 0xC9);  // e acute
+    EXPECT_EQ(windows1252Upper(0xFE), 0xDE);  // thorn
+    EXPECT_EQ(windows1252Upper(0x9A), 0x8A);  // s caron
+    EXPECT_EQ(windows1252Upper(0x9C), 0x8C);  // oe
+    EXPECT_EQ(windows1252Upper(0x9E), 0x8E);  // z caron
+    EXPECT_EQ(windows1252Upper(0xFF), 0x9F);  // y diaeresis
+    EXPECT_EQ(windows1252Upper(0xF7), 0xF7);  // division sign
+    EXPECT_EQ(windows1252Upper(0xDF), 0xDF);  // sharp s has no capital here
+    EXPECT_EQ(windows1252Upper(0xB5), 0xB5);  // micro sign: its capital is Greek
+    EXPECT_EQ(windows1252Upper(0xC9), 0xC9);
+    EXPECT_EQ(windows1252Upper('1'), '1');
+}
+
+TEST(Unicode, SimpleUpperCasing)
+{
+    EXPECT_EQ(unicodeUpper(U'z'), U'Z');
+    EXPECT_EQ(unicodeUpper(U'\u00E9'), U'\u00C9');
+    EXPECT_EQ(unicodeUpper(U'\u03B1'), U'\u0391');
+    EXPECT_EQ(unicodeUpper(U'\u0431'), U'\u0411');
+    EXPECT_EQ(unicodeUpper(U'\u00DF'), U'\u00DF'); // simple mapping: no "SS"
+    EXPECT_EQ(unicodeUpper(U'\u4E2D'), U'\u4E2D');
+    EXPECT_EQ(unicodeUpper(kStrayByteUnit + 0xE9), kStrayByteUnit + 0xE9);
+}
+
+struct Utf8Case {
+    std::string bytes;
+    bool valid;
+};
+
+class Utf8Validity : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Validity, Detected)
+{
+    EXPECT_EQ(isValidUtf8(GetParam().bytes), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validity,
+                         testing::Values(Utf8Case{"", true}, Utf8Case{"plain", true},
+                                         Utf8Case{"caf\xC3\xA9", true}, Utf8Case{"\xE2\x82\xAC", true},
+                                         Utf8Case{"\xF0\x9F\x98\x80", true}, Utf8Case{"a\0b"s, true},
+                                         Utf8Case{"caf\xE9", false},          // Windows-1252
+                                         Utf8Case{"\xC3", false},             // cut short
+                                         Utf8Case{"\xC0\x80", false},         // overlong
+                                         Utf8Case{"\xED\xA0\x80", false},     // surrogate
+                                         Utf8Case{"\xF4\x90\x80\x80", false}, // above U+10FFFF
+                                         Utf8Case{"\x80", false}));
+
+TEST(Utf8, DecodesAndEncodes)
+{
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF";
+    size_t pos = 0;
+    std::vector<char32_t> units;
+    while (pos < text.size())
+        units.push_back(decodeUtf8At(text, pos));
+    EXPECT_EQ(units, (std::vector<char32_t>{U'a', U'\u00E9', U'\u20AC', U'\U0001F600', kStrayByteUnit + 0xFF}));
+    std::string back;
+    for (char32_t u : std::vector<char32_t>{U'a', U'\u00E9', U'\u20AC', U'\U0001F600'})
+        appendUtf8(back, u);
+    EXPECT_EQ(back, text.substr(0, text.size() - 1));
+}
+
+struct CaselessCase {
+    std::string text, pattern, replacement;
+    TextEncoding encoding;
+    std::string expected;
+};
+
+class ReplaceAllCaseless : public testing::TestWithParam<CaselessCase> {};
+
+TEST_P(ReplaceAllCaseless, MatchesThroughTheLocaleUpperCasing)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(replaceAllCaseless(c.text, c.pattern, c.replacement, c.encoding), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllCaseless,
+    testing::Values(
+        CaselessCase{"File, file", "File", "Archivo", TextEncoding::Utf8, "Archivo, Archivo"},
+        CaselessCase{"aAa", "aa", "b", TextEncoding::Windows1252, "ba"},
+        CaselessCase{"ab", "A", "aa", TextEncoding::Windows1252, "aab"},
+        // accented letters are equated too
+        CaselessCase{"caf\xE9 CAF\xC9", "caf\xE9", "X", TextEncoding::Windows1252, "X X"},
+        CaselessCase{"caf\xC3\xA9 CAF\xC3\x89", "caf\xC3\xA9", "X", TextEncoding::Utf8, "X X"},
+        // code point by code point: a pattern never matches half a character
+        CaselessCase{"\xC3\xA9", "\xA9", "X", TextEncoding::Utf8, "\xC3\xA9"},
+        CaselessCase{"\xC3\xA9", "\xA9", "X", TextEncoding::Windows1252, "\xC3X"},
+        CaselessCase{"\xD0\xB1\xD0\x91", "\xD0\x91", "b", TextEncoding::Utf8, "bb"},
+        // stray bytes of a UTF-8 text only match themselves
+        CaselessCase{"\xE9-\xC9", "\xE9", "e", TextEncoding::Utf8, "e-\xC9"},
+        CaselessCase{"abc", "", "X", TextEncoding::Utf8, "abc"}));

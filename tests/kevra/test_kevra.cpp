@@ -1,0 +1,201 @@
+#include "kevra/core/wordlist_file.h"
+#include "kevra/kevra.h"
+#include "support/temp_dir.h"
+
+#include <QMetaProperty>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const kevra::WordListContents kExample{{"DUTCH", "SPANISH"},
+                                       {{"Open", "Openen", "Abrir"},
+                                        {"File", "Bestand", "Archivo"},
+                                        {"Open file", "Bestand openen", "Abrir archivo"},
+                                        {"Save", "", "Guardar"}}};
+
+// A component whose messages are recorded instead of shown.
+struct Fixture : testing::Test {
+    TempDir dir;
+    TKevra kevra;
+    QStringList messages;
+
+    Fixture()
+    {
+        kevra.setMessageHandler([this](const QString& text) { messages << text; });
+    }
+
+    QString write(const std::string& name, const kevra::WordListContents& contents)
+    {
+        kevra::writeWordList(dir.file(name), contents);
+        return QString::fromStdString(dir.file(name));
+    }
+};
+
+using Kevra = Fixture;
+
+TEST_F(Kevra, StartsEmptyWithItsPropertiesOff)
+{
+    const QMetaObject* meta = kevra.metaObject();
+    QStringList names;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        names << meta->property(i).name();
+    EXPECT_EQ(names, QStringList({"FilterSymbols", "Language", "CaseSensitive", "SearchSubStrings"}));
+    EXPECT_EQ(kevra.property("FilterSymbols").toBool(), false);
+    EXPECT_EQ(kevra.property("Language").toInt(), 0);
+    EXPECT_EQ(kevra.property("CaseSensitive").toBool(), false);
+    EXPECT_EQ(kevra.property("SearchSubStrings").toBool(), false);
+    EXPECT_EQ(kevra.StringCount(), -1);
+    EXPECT_EQ(kevra.LanguageCount(), 0);
+    EXPECT_EQ(kevra.LanguageByName(""), -1);
+    EXPECT_EQ(kevra.LanguageByName("GERMAN"), -1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Kevra, RefusesEveryLanguageButZeroBeforeALoad)
+{
+    kevra.setProperty("Language", 1);
+    EXPECT_EQ(kevra.Language(), 0);
+    EXPECT_EQ(messages, QStringList{"Invalid language!"});
+}
+
+TEST_F(Kevra, AcceptsTheLanguagesOfTheLoadedTable)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("three.lng", {{"A", "B", "C"}, {{"x", "1", "2", "3"}}})));
+    for (int language : {0, 1, 2, 3}) {
+        kevra.SetLanguage(language);
+        EXPECT_EQ(kevra.Language(), language);
+    }
+    EXPECT_TRUE(messages.isEmpty());
+    kevra.SetLanguage(4);
+    kevra.setProperty("Language", -1);
+    EXPECT_EQ(kevra.Language(), 3);
+    EXPECT_EQ(messages, QStringList({"Invalid language!", "Invalid language!"}));
+}
+
+TEST_F(Kevra, MissingFileIsReportedAndTheEarlierTableStays)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", kExample)));
+    kevra.SetLanguage(2);
+    const QString missing = QString::fromStdString(dir.file("no such.lng"));
+    EXPECT_FALSE(kevra.LoadLanguageList(missing));
+    EXPECT_EQ(messages, QStringList{"Couldn't find the file: " + missing});
+    EXPECT_EQ(kevra.StringCount(), 4);
+    EXPECT_EQ(kevra.Translate("Open", 0), "Abrir");
+}
+
+TEST_F(Kevra, ReloadWithFewerLanguagesKeepsTheSelectionAndFindsNothing)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", kExample)));
+    kevra.SetLanguage(2);
+    ASSERT_TRUE(kevra.LoadLanguageList(write("b.lng", {{"DUTCH"}, {{"Open", "Openen"}}})));
+    EXPECT_EQ(kevra.Language(), 2);
+    EXPECT_EQ(kevra.LanguageCount(), 1);
+    kevra.SetSearchSubStrings(true);
+    EXPECT_EQ(kevra.Translate("Open", 0), "Open");
+    EXPECT_EQ(kevra.Translate("Open it", 0), "Open it");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Kevra, ListWithoutStringsStillNamesItsLanguages)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", {{"GERMAN", ""}, {}})));
+    EXPECT_EQ(kevra.LanguageCount(), 2);
+    EXPECT_EQ(kevra.StringCount(), 0);
+    EXPECT_EQ(kevra.LanguageByName("german"), 1);
+    EXPECT_EQ(kevra.LanguageByName(""), 2);
+    EXPECT_EQ(kevra.LanguageName(1), "GERMAN");
+    EXPECT_EQ(kevra.LanguageName(3), "");
+    EXPECT_EQ(kevra.Translate("x", 0), "x");
+}
+
+TEST_F(Kevra, FileEndingInsideItsHeaderLeavesTheTableAsItWas)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", kExample)));
+    const std::string whole = kevra::serializeWordList({{"DE", "FR"}, {{"Yes", "Ja", "Oui"}}});
+    for (size_t cut : {size_t(0), size_t(3), size_t(4 + 4 + 1)}) {
+        const auto path = dir.write("cut.lng", whole.substr(0, cut));
+        EXPECT_FALSE(kevra.LoadLanguageList(QString::fromStdString(path))) << cut;
+        EXPECT_EQ(kevra.LanguageCount(), 2);
+        EXPECT_EQ(kevra.StringCount(), 4);
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Kevra, FileDamagedInsideARowKeepsTheCompleteRows)
+{
+    const std::string whole = kevra::serializeWordList({{"DE"}, {{"Yes", "Ja"}, {"No", "Nein"}}});
+    const auto path = dir.write("cut.lng", whole.substr(0, whole.size() - 2));
+    ASSERT_TRUE(kevra.LoadLanguageList(QString::fromStdString(path)));
+    EXPECT_EQ(kevra.StringCount(), 1);
+    kevra.SetLanguage(1);
+    EXPECT_EQ(kevra.Translate("Yes", 0), "Ja");
+    EXPECT_EQ(kevra.Translate("No", 0), "No");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Kevra, TranslatesTheWorkedExamplesThroughQString)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", kExample)));
+    kevra.SetFilterSymbols(true);
+    kevra.SetSearchSubStrings(true);
+    kevra.SetLanguage(2);
+    QString result = "stale";
+    kevra.Translate("Open the file", 0, result);
+    EXPECT_EQ(result, "Open the Archivo");
+    EXPECT_EQ(kevra.Translate("&Open", 0), "Abrir");
+    EXPECT_EQ(kevra.Translate("&Help", 0), "&Help");
+    EXPECT_EQ(kevra.Translate("&&", 0), "");
+    EXPECT_EQ(kevra.Translate("", 0), "");
+    kevra.SetCaseSensitive(true);
+    EXPECT_EQ(kevra.Translate("open FILE", 0), "open FILE");
+    kevra.SetLanguage(1);
+    EXPECT_EQ(kevra.Translate("Abrir", 2), "Openen");
+    EXPECT_EQ(kevra.Translate("Save", 0), "");
+}
+
+TEST_F(Kevra, Utf8TableTranslatesAnyScript)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(
+        write("u.lng", {{"GERMAN", "RUSSIAN"}, {{"Close", "Schlie\xC3\x9F" "en", "\xD0\x97\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C"}}})));
+    EXPECT_EQ(kevra.encoding(), kevra::TextEncoding::Utf8);
+    kevra.SetLanguage(1);
+    EXPECT_EQ(kevra.Translate("Close", 0), QString::fromUtf8("Schlie\xC3\x9F" "en"));
+    kevra.SetLanguage(2);
+    EXPECT_EQ(kevra.Translate("close", 0), QString::fromUtf8("\xD0\x97\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C"));
+    kevra.SetLanguage(0);
+    EXPECT_EQ(kevra.Translate(QString::fromUtf8("\xD0\x97\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C"), 2), "Close");
+    // whole texts fold a-z only
+    const QString lower = QString::fromUtf8("\xD0\xB7\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C");
+    EXPECT_EQ(kevra.Translate(lower, 2), lower);
+}
+
+TEST_F(Kevra, Windows1252TableIsReadInItsCodePage)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("w.lng", {{"FRAN\xC7" "AIS"}, {{"Open", "Ouvrir \xE0 \x80"}, {"Caf\xE9", "Bar"}}})));
+    EXPECT_EQ(kevra.encoding(), kevra::TextEncoding::Windows1252);
+    EXPECT_EQ(kevra.LanguageName(1), QString::fromUtf8("FRAN\xC3\x87" "AIS"));
+    EXPECT_EQ(kevra.LanguageByName(QString::fromUtf8("fran\xC3\x87" "ais")), 1);
+    kevra.SetLanguage(1);
+    kevra.SetSearchSubStrings(true);
+    EXPECT_EQ(kevra.Translate("Open", 0), QString::fromUtf8("Ouvrir \xC3\xA0 \xE2\x82\xAC"));
+    EXPECT_EQ(kevra.Translate(QString::fromUtf8("caf\xC3\xA9"), 0), "Bar");
+    EXPECT_EQ(kevra.Translate(QString::fromUtf8("CAF\xC3\x89 et caf\xC3\xA9"), 0), "Bar et Bar");
+    // a text the code page cannot hold matches nothing and comes back whole
+    const QString foreign = QString::fromUtf8("Open \xD0\x96");
+    EXPECT_EQ(kevra.Translate(foreign, 0), foreign);
+}
+
+TEST_F(Kevra, TranslateTStringsTranslatesEachLineByItself)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", kExample)));
+    kevra.SetLanguage(1);
+    QStringList empty;
+    kevra.TranslateTStrings(empty, 0);
+    EXPECT_TRUE(empty.isEmpty());
+    QStringList lines{"Open", "Help", "File"};
+    kevra.TranslateTStrings(lines, 0);
+    EXPECT_EQ(lines, QStringList({"Openen", "Help", "Bestand"}));
+}
+
+} // namespace

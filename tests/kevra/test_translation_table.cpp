@@ -1,0 +1,207 @@
+#include "kevra/core/translation_table.h"
+
+#include <gtest/gtest.h>
+
+using kevra::TranslateOptions;
+using kevra::TranslationTable;
+using namespace std::string_literals;
+
+namespace {
+
+kevra::WordListContents exampleList()
+{
+    return {{"DUTCH", "SPANISH"},
+            {{"Open", "Openen", "Abrir"},
+             {"File", "Bestand", "Archivo"},
+             {"Open file", "Bestand openen", "Abrir archivo"},
+             {"Save", "", "Guardar"}}};
+}
+
+struct Example {
+    std::string input;
+    std::string expected;
+    int source = 0;
+    int language = 2;
+    bool filterSymbols = true;
+    bool caseSensitive = false;
+    bool searchSubStrings = true;
+};
+
+class WorkedExamples : public testing::TestWithParam<Example> {};
+
+TEST_P(WorkedExamples, GiveTheirResult)
+{
+    const Example& e = GetParam();
+    TranslationTable table;
+    table.load(exampleList());
+    const TranslateOptions options{e.filterSymbols, e.caseSensitive, e.searchSubStrings};
+    EXPECT_EQ(table.Translate(e.input, e.source, e.language, options), e.expected);
+}
+
+Example with(Example e, void (*change)(Example&))
+{
+    change(e);
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorkedExamples,
+    testing::Values(
+        Example{"&Open", "Abrir"}, Example{"open FILE", "Abrir archivo"}, Example{"File...", "Archivo..."},
+        Example{"Open file now", "Abrir archivo now"}, Example{"Open the file", "Open the Archivo"},
+        Example{"File, file", "Archivo, Archivo"}, Example{"&Help", "&Help"}, Example{"&&", ""},
+        with(Example{"Save", ""}, [](Example& e) { e.language = 1; }),
+        with(Example{"Abrir", "Openen"}, [](Example& e) { e.source = 2, e.language = 1; }),
+        with(Example{"open FILE", "open FILE"}, [](Example& e) { e.caseSensitive = true; }),
+        with(Example{"File...", "File..."}, [](Example& e) { e.searchSubStrings = false; }),
+        // edge cases
+        Example{"", ""},
+        with(Example{"&Open", "&Abrir"}, [](Example& e) { e.filterSymbols = false; }),
+        with(Example{"&Open", "&Open"}, [](Example& e) { e.filterSymbols = false, e.searchSubStrings = false; }),
+        Example{"OPEN", "Abrir"}, Example{"open", "Abrir"},
+        with(Example{"OPEN", "OPEN"}, [](Example& e) { e.caseSensitive = true; }),
+        with(Example{"Open", "Abrir"}, [](Example& e) { e.caseSensitive = true; }),
+        with(Example{"OPEN", "Open"}, [](Example& e) { e.language = 0; }),      // the stored native string
+        with(Example{"F&ile", "Archivo"}, [](Example& e) { e.language = 2; }), // "&" anywhere
+        Example{"&File, &file...", "Archivo, Archivo..."},                    // substring result has no "&"
+        Example{"Files and Folders", "Archivos and Folders"},
+        // a language the table lacks finds nothing
+        with(Example{"Open", "Open"}, [](Example& e) { e.language = 3; }),
+        with(Example{"&Open", "&Open"}, [](Example& e) { e.source = 5; }),
+        with(Example{"Open", "Open"}, [](Example& e) { e.source = -1; }),
+        with(Example{"&&", ""}, [](Example& e) { e.language = 7; })));
+
+TEST(Translate, EqualNativeStringsUseTheHighestIndex)
+{
+    kevra::WordListContents list{{"L1"}, {}};
+    for (int k = 0; k < 10; ++k)
+        list.rows.push_back({"n" + std::to_string(k), "t" + std::to_string(k)});
+    list.rows[3] = {"Same", "three"};
+    list.rows[7] = {"SAME", "seven"};
+    TranslationTable table;
+    table.load(list);
+    EXPECT_EQ(table.Translate("same", 0, 1, {false, false, false}), "seven");
+    EXPECT_EQ(table.Translate("Same", 0, 1, {false, true, false}), "three");
+    EXPECT_EQ(table.Translate("x Same x", 0, 1, {false, false, true}), "x seven x");
+}
+
+TEST(Translate, ReplacesEveryOccurrenceOfTheLongestAndLeavesShorterOnes)
+{
+    TranslationTable table;
+    table.load({{"L1"}, {{"ab", "X"}, {"abc", "Y"}, {"c", "Z"}}});
+    EXPECT_EQ(table.Translate("abc-ABC-ab-c", 0, 1, {false, false, true}), "Y-Y-ab-c");
+}
+
+TEST(Translate, WithNothingLoadedEveryTextComesBackUnchanged)
+{
+    TranslationTable table;
+    EXPECT_EQ(table.stringCount(), -1);
+    EXPECT_EQ(table.languageCount(), 0);
+    const TranslateOptions all{true, false, true};
+    EXPECT_EQ(table.Translate("&Open", 0, 0, all), "&Open");
+    EXPECT_EQ(table.Translate("&", 0, 0, all), "");
+    table.load({{"L1"}, {}});
+    EXPECT_EQ(table.stringCount(), 0);
+    EXPECT_EQ(table.Translate("&Open", 0, 1, all), "&Open");
+}
+
+TEST(Translate, ReportsWhetherSomethingWasFound)
+{
+    TranslationTable table;
+    table.load(exampleList());
+    bool found = true;
+    table.Translate("Help", 0, 2, {}, &found);
+    EXPECT_FALSE(found);
+    table.Translate("Save", 0, 1, {}, &found);
+    EXPECT_TRUE(found);
+    table.Translate("Save it", 0, 1, {false, false, true}, &found);
+    EXPECT_TRUE(found);
+}
+
+TEST(Translate, ReloadDropsTheIndexesOfTheOldTable)
+{
+    TranslationTable table;
+    table.load(exampleList());
+    const TranslateOptions options{true, false, true};
+    EXPECT_EQ(table.Translate("Open", 0, 1, options), "Openen");
+    EXPECT_EQ(table.Translate("Open it", 0, 1, options), "Openen it");
+    table.load({{"FR"}, {{"Open", "Ouvrir"}}});
+    EXPECT_EQ(table.Translate("Open", 0, 1, options), "Ouvrir");
+    EXPECT_EQ(table.Translate("Open it", 0, 1, options), "Ouvrir it");
+    EXPECT_EQ(table.Translate("File", 0, 1, options), "File");
+}
+
+TEST(Translate, CaselessReplacementEquatesAccentedLettersInTheTablesEncoding)
+{
+    // Windows-1252 table (not valid UTF-8)
+    TranslationTable cp;
+    cp.load({{"L1"}, {{"caf\xE9", "bar"}}});
+    EXPECT_EQ(cp.encoding(), kevra::TextEncoding::Windows1252);
+    // the occurrence test folds a-z only, the replacement also equates E acute
+    EXPECT_EQ(cp.Translate("CAF\xE9 or CAF\xC9", 0, 1, {false, false, true}), "bar or bar");
+    EXPECT_EQ(cp.Translate("CAF\xC9", 0, 1, {false, false, true}), "CAF\xC9");
+
+    TranslationTable utf8;
+    utf8.load({{"L1"}, {{"caf\xC3\xA9", "bar"}}});
+    EXPECT_EQ(utf8.encoding(), kevra::TextEncoding::Utf8);
+    EXPECT_EQ(utf8.Translate("CAF\xC3\xA9 or CAF\xC3\x89", 0, 1, {false, false, true}), "bar or bar");
+}
+
+TEST(Translate, NativeStringsWithAZeroByteOccurUpToIt)
+{
+    TranslationTable table;
+    table.load({{"L1"}, {{"ab\0zz"s, "X"}, {"abc", "Y"}, {"\0q"s, "Z"}}});
+    const TranslateOptions sub{false, true, true};
+    // "ab\0zz" occurs as "ab" and is longer than "abc"; nothing is there to replace
+    EXPECT_EQ(table.Translate("-abc-", 0, 1, sub), "-abc-");
+    EXPECT_EQ(table.Translate("-ab\0zz-"s, 0, 1, sub), "-X-");
+    EXPECT_EQ(table.Translate("ab\0zz"s, 0, 1, sub), "X");           // whole text compares every byte
+    EXPECT_EQ(table.Translate("q", 0, 1, sub), "q");                 // "\0q" never occurs
+}
+
+TEST(TranslationTable, KeepsTheTableLanguageMajor)
+{
+    TranslationTable table;
+    table.load(exampleList());
+    EXPECT_EQ(table.languageCount(), 2);
+    EXPECT_EQ(table.stringCount(), 4);
+    EXPECT_EQ(table.entry(0, 2), "Open file");
+    EXPECT_EQ(table.entry(1, 1), "Bestand");
+    EXPECT_EQ(table.entry(2, 3), "Guardar");
+    EXPECT_EQ(table.entry(3, 0), "");
+    EXPECT_EQ(table.entry(0, 4), "");
+}
+
+struct NameCase {
+    std::vector<std::string> names;
+    std::string wanted;
+    int expected;
+};
+
+class LanguageByNameCases : public testing::TestWithParam<NameCase> {};
+
+TEST_P(LanguageByNameCases, FindsTheFirstEqualName)
+{
+    TranslationTable table;
+    table.load({GetParam().names, {}});
+    EXPECT_EQ(table.LanguageByName(GetParam().wanted), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageByNameCases,
+    testing::Values(NameCase{{"DUTCH", "GERMAN"}, "german", 2}, NameCase{{"DUTCH", "GERMAN"}, "DUTCH", 1},
+                    NameCase{{"DUTCH", "GERMAN"}, "FRENCH", -1},
+                    NameCase{{"FRAN\xC7" "AIS"}, "fran\xE7" "ais", -1}, // accented letters match exactly
+                    NameCase{{"FRAN\xC7" "AIS"}, "fran\xC7" "ais", 1},
+                    NameCase{{"German", "GERMAN"}, "german", 1},          // the first of equal names
+                    NameCase{{"A", ""}, "", 2},                           // an empty name is found
+                    NameCase{{}, "", -1}, NameCase{{"EN"}, "EN ", -1}));
+
+TEST(LanguageByName, FindsNothingBeforeALoad)
+{
+    TranslationTable table;
+    EXPECT_EQ(table.LanguageByName(""), -1);
+    EXPECT_EQ(table.LanguageByName("GERMAN"), -1);
+}
+
+} // namespace

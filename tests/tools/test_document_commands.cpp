@@ -1,0 +1,181 @@
+// End-to-end tests of the commands that change a word list: new, merge,
+// import-text and scan, run as the real executable on real files.
+
+#include "kevra/core/wordlist_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+using Contents = kevra::WordListContents;
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Result run(const std::vector<std::string>& args, const TempDir& dir)
+{
+    std::string cmd = quote(BRIXO_LNG_EXE);
+    for (const auto& a : args)
+        cmd += " " + quote(a);
+    cmd += " </dev/null 2>" + quote(dir.file(".stderr"));
+    Result r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = TempDir::read(dir.file(".stderr"));
+    return r;
+}
+
+std::string writeList(const TempDir& dir, const std::string& name, const Contents& c)
+{
+    kevra::writeWordList(dir.file(name), c);
+    return dir.file(name);
+}
+
+const Contents kA{{"GERMAN", "FRENCH"}, {{"Yes", "Ja", "Oui"}, {"No", "Nein", ""}}};
+const Contents kB{{"FRENCH", "SPANISH"}, {{"No", "Non", "No"}, {"Cancel", "Annuler", "Cancelar"}, {"Yes", "", "Si"}}};
+const Contents kMerged{{"GERMAN", "FRENCH", "SPANISH"},
+                       {{"Yes", "Ja", "", "Si"}, {"No", "Nein", "Non", "No"}, {"Cancel", "", "Annuler", "Cancelar"}}};
+
+} // namespace
+
+TEST(BrixoLngNew, WritesTheLanguagesAsGivenAndNoStrings)
+{
+    TempDir dir;
+    const auto r = run({"new", "--language", "german", "--language", "FR", "-o", dir.file("n.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("n.lng")), (Contents{{"german", "FR"}, {}}));
+
+    ASSERT_EQ(run({"new", "-o", dir.file("empty.lng")}, dir).code, 0);
+    EXPECT_EQ(TempDir::read(dir.file("empty.lng")), std::string(4, '\0'));
+}
+
+TEST(BrixoLngNew, RefusesARepeatedOrEmptyNameAndWritesNothing)
+{
+    TempDir dir;
+    auto r = run({"new", "--language", "DE", "--language", "DE", "-o", dir.file("n.lng")}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: Language already exists! (DE)\n");
+    r = run({"new", "--language", "", "-o", dir.file("n.lng")}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("n.lng")));
+    EXPECT_NE(run({"new", "--language", "DE"}, dir).code, 0) << "-o is required";
+}
+
+TEST(BrixoLngMerge, WorkedExample)
+{
+    TempDir dir;
+    const auto a = writeList(dir, "a.lng", kA);
+    const auto b = writeList(dir, "b.lng", kB);
+    const auto r = run({"merge", a, b, "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")), kMerged);
+    EXPECT_EQ(kevra::readWordListStrict(a), kA);
+}
+
+TEST(BrixoLngMerge, OutputMayBeTheListItself)
+{
+    TempDir dir;
+    const auto a = writeList(dir, "a.lng", kA);
+    const auto b = writeList(dir, "b.lng", kB);
+    ASSERT_EQ(run({"merge", a, b, "-o", a}, dir).code, 0);
+    EXPECT_EQ(kevra::readWordListStrict(a), kMerged);
+}
+
+TEST(BrixoLngMerge, MissingOrDamagedInputIsAnErrorAndNothingIsWritten)
+{
+    TempDir dir;
+    const auto a = writeList(dir, "a.lng", kA);
+    const auto missing = dir.file("missing.lng");
+    auto r = run({"merge", a, missing, "-o", a}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+    EXPECT_EQ(kevra::readWordListStrict(a), kA);
+
+    const auto bytes = kevra::serializeWordList(kB);
+    const auto damaged = dir.write("damaged.lng", bytes.substr(0, bytes.size() - 1));
+    r = run({"merge", a, damaged, "-o", dir.file("out.lng")}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: Read beyond end of file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
+
+    EXPECT_NE(run({"merge", a, "-o", dir.file("out.lng")}, dir).code, 0);
+    EXPECT_NE(run({"merge", a, a, a, "-o", dir.file("out.lng")}, dir).code, 0);
+}
+
+TEST(BrixoLngImportText, AddsEachLineOnceIgnoringTheCaseOfAtoZ)
+{
+    TempDir dir;
+    const auto list = writeList(dir, "l.lng", {{"DE", "FR"}, {{"Close", "Schliessen", ""}}});
+    const auto text = dir.write("h.txt", "Open\r\nOPEN\r\nopen file\r\nCLOSE\r\nline\nfeed\r\n");
+    const auto r = run({"import-text", list, text, "-o", list}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(list),
+              (Contents{{"DE", "FR"},
+                        {{"Close", "Schliessen", ""}, {"Open", "", ""}, {"open file", "", ""}, {"line\nfeed", "", ""}}}));
+}
+
+TEST(BrixoLngImportText, MissingTextFileIsAnError)
+{
+    TempDir dir;
+    const auto list = writeList(dir, "l.lng", kA);
+    const auto missing = dir.file("none.txt");
+    const auto r = run({"import-text", list, missing, "-o", dir.file("out.lng")}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
+}
+
+TEST(BrixoLngScan, TakesTheLiteralsOfSeveralSourcesInOrder)
+{
+    TempDir dir;
+    const auto list = writeList(dir, "l.lng", {{"DE"}, {{"Yes", "Ja"}}});
+    const auto p1 = dir.write("p.dpr", "Caption := 'Don''t save'; // user's choice\r\nA('Yes'); A('yes');\r\n");
+    const auto p2 = dir.write("u.pas", "S := ''; T := 'Open' + #13#10 + 'file';\r\n");
+    const auto p3 = dir.write("v.pas", "X('Open'); X('yes'); Msg := 'not closed");
+    const auto r = run({"scan", list, p1, p2, p3, "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")),
+              (Contents{{"DE"},
+                        {{"Yes", "Ja"},
+                         {"Don", ""},
+                         {"t save", ""},
+                         {"s choice", ""},
+                         {"yes", ""},
+                         {"Open", ""},
+                         {"file", ""},
+                         {"not closed", ""}}}));
+}
+
+TEST(BrixoLngScan, AnUnreadableSourceWritesNothing)
+{
+    TempDir dir;
+    const auto list = writeList(dir, "l.lng", kA);
+    const auto p1 = dir.write("p.pas", "'New'");
+    const auto missing = dir.file("gone.pas");
+    const auto r = run({"scan", list, p1, missing, "-o", list}, dir);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+    EXPECT_EQ(kevra::readWordListStrict(list), kA);
+    EXPECT_NE(run({"scan", list, "-o", list}, dir).code, 0) << "at least one SOURCE";
+}

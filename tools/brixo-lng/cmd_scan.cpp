@@ -1,0 +1,36 @@
+#include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/list_args.h"
+
+#include "editor/document/pascal_scan.h"
+
+namespace brixo::lng {
+
+Command scanCommand()
+{
+    return {
+        "scan",
+        "append the string literals of Pascal sources",
+        "Usage: brixo-lng scan LIST SOURCE... -o OUT\n"
+        "Appends every text between apostrophes in the SOURCE files (in the\n"
+        "order given) to LIST as a native string with empty translations,\n"
+        "unless exactly that string is there already, and writes the result to\n"
+        "OUT (which may be LIST). Comments are not recognised, a doubled\n"
+        "apostrophe ends one literal and opens the next, and a literal left\n"
+        "open runs to the end of its line. If a SOURCE cannot be read nothing\n"
+        "is written.\n",
+        [](Args& args, Output&) {
+            const auto a = parseListArgs(args);
+            if (a.positional.size() < 2)
+                throw CliError(a.positional.empty() ? "missing LIST" : "missing SOURCE");
+            WordList list = readList(a.positional[0]);
+            SourceScanner scanner(list);
+            for (size_t i = 1; i < a.positional.size(); ++i) {
+                requireExistingFile(a.positional[i]);
+                list.appendRows(scanner.scanFile(a.positional[i]));
+            }
+            writeList(a.output, list);
+        },
+    };
+}
+
+} // namespace brixo::lng

@@ -1,0 +1,180 @@
+#include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/tsv_format.h"
+
+#include "kevra/core/io_error.h"
+#include "kevra/core/translation_table.h"
+
+#include <charconv>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+namespace brixo::lng {
+
+namespace {
+
+struct TranslateArgs {
+    std::string file;
+    std::optional<int> language;
+    std::optional<std::string> languageName;
+    int source = 0;
+    kevra::TranslateOptions options;
+    bool fromStdin = false;
+    std::vector<std::string> texts; // still escaped
+};
+
+int parseNumber(const std::string& option, const std::string& value)
+{
+    int n = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size())
+        throw CliError(option + " needs a whole number, not '" + value + "'");
+    return n;
+}
+
+TranslateArgs parseArgs(Args& args)
+{
+    TranslateArgs a;
+    std::vector<std::string> positional;
+    bool options = true;
+    while (!args.empty()) {
+        const std::string arg = args.next("argument");
+        if (!options || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            options = false;
+        } else if (arg == "--language") {
+            if (a.language || a.languageName)
+                throw CliError("give --language or --language-name once");
+            a.language = parseNumber(arg, args.optionValue(arg));
+        } else if (arg == "--language-name") {
+            if (a.language || a.languageName)
+                throw CliError("give --language or --language-name once");
+            a.languageName = args.optionValue(arg);
+        } else if (arg == "--source") {
+            a.source = parseNumber(arg, args.optionValue(arg));
+        } else if (arg == "--filter-symbols") {
+            a.options.filterSymbols = true;
+        } else if (arg == "--case-sensitive") {
+            a.options.caseSensitive = true;
+        } else if (arg == "--substrings") {
+            a.options.searchSubStrings = true;
+        } else if (arg == "--stdin") {
+            a.fromStdin = true;
+        } else {
+            throw CliError("unknown option '" + arg + "'");
+        }
+    }
+    if (positional.empty())
+        throw CliError("missing FILE");
+    a.file = positional.front();
+    a.texts.assign(positional.begin() + 1, positional.end());
+    if (a.fromStdin && !a.texts.empty())
+        throw CliError("give TEXT arguments or --stdin, not both");
+    if (!a.fromStdin && a.texts.empty())
+        throw CliError("missing TEXT (or --stdin)");
+    return a;
+}
+
+// The lines of standard input; a final LF is optional.
+std::vector<std::string> readStdinLines()
+{
+    const std::string input(std::istreambuf_iterator<char>(std::cin), {});
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < input.size()) {
+        const size_t end = input.find('\n', from);
+        if (end == std::string::npos) {
+            lines.push_back(input.substr(from));
+            break;
+        }
+        lines.push_back(input.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
+// Loads the table as the component does; what the component passes over in
+// silence becomes an error here, since a tool must not answer from no table.
+void load(const std::string& file, kevra::TranslationTable& table)
+{
+    const auto outcome = kevra::loadLanguageList(file, table);
+    switch (outcome.status) {
+    case kevra::LoadResult::Loaded:
+        return;
+    case kevra::LoadResult::NotFound:
+        throw kevra::IoError("Couldn't find the file: " + file);
+    case kevra::LoadResult::Unreadable:
+        throw kevra::IoError(outcome.ioError);
+    case kevra::LoadResult::EndsInHeader:
+        throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
+    }
+}
+
+int chooseLanguage(const TranslateArgs& a, const kevra::TranslationTable& table)
+{
+    if (a.languageName) {
+        const int n = table.LanguageByName(*a.languageName);
+        if (n < 0)
+            throw CliError("no language named '" + *a.languageName + "' in " + a.file);
+        return n;
+    }
+    const int n = a.language.value_or(0);
+    if (n < 0 || n > table.languageCount())
+        throw CliError("Invalid language!");
+    return n;
+}
+
+} // namespace
+
+Command translateCommand()
+{
+    return {
+        "translate",
+        "translate texts as the Kevra component does",
+        "Usage: brixo-lng translate FILE [--language N | --language-name NAME] [--source S]\n"
+        "                           [--filter-symbols] [--case-sensitive] [--substrings]\n"
+        "                           (--stdin | TEXT...)\n"
+        "Loads the word list FILE as the translation component does and prints the\n"
+        "translation of each TEXT, or of each line of standard input, one per line.\n"
+        "Texts and results use the escaping of 'dump' (\\\\ \\t \\r \\n \\xHH).\n"
+        "  --language N         target language number, 0 (native) to the language\n"
+        "                       count; default 0\n"
+        "  --language-name NAME target language by name (a-z compared without case)\n"
+        "  --source S           language the texts are written in; default 0\n"
+        "  --filter-symbols     remove every '&' before the lookup\n"
+        "  --case-sensitive     compare byte for byte instead of folding a-z\n"
+        "  --substrings         with no whole match, replace the longest native\n"
+        "                       string the text contains\n"
+        "A file that ends inside a string keeps the strings before it, as the\n"
+        "component reads it. Use -- before a TEXT that starts with '-'.\n",
+        [](Args& args, Output& out) {
+            const TranslateArgs a = parseArgs(args);
+            kevra::TranslationTable table;
+            load(a.file, table);
+            const int target = chooseLanguage(a, table);
+            if (a.source < 0 || a.source > table.languageCount())
+                throw CliError("--source " + std::to_string(a.source) + " is not a language of " + a.file + " (0 to "
+                               + std::to_string(table.languageCount()) + ")");
+
+            std::vector<std::string> texts = a.texts;
+            std::string where = "argument ";
+            if (a.fromStdin) {
+                texts = readStdinLines();
+                where = "line ";
+            }
+            for (size_t i = 0; i < texts.size(); ++i) {
+                std::string text;
+                try {
+                    text = unescapeCell(texts[i]);
+                } catch (const CliError& e) {
+                    throw CliError(where + std::to_string(i + 1) + ": " + e.what());
+                }
+                out.text += escapeCell(table.Translate(text, a.source, target, a.options));
+                out.text += '\n';
+            }
+        },
+    };
+}
+
+} // namespace brixo::lng
