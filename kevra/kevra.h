@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 // The run-time translation component: loads a word list, holds the target
 // language and translates texts, string lists and (see the walks below)
@@ -43,6 +44,18 @@ public:
     void Translate(const QString& text, int source, QString& result) const;
     QString Translate(const QString& text, int source) const;
 
+    // Writes the texts of a component (and, when recursive, of the named
+    // components it owns, depth first) to a text file, one value per line
+    // ended by CR LF, in the table's encoding, "&" removed when FilterSymbols.
+    // Does nothing without a component; reports nothing.
+    void WriteStringsToFile(const QString& fileName, QObject* component, bool recursive) const;
+    // Translates the text properties of one component in place; writes only
+    // values that change.
+    void TranslateStrs(QObject* component, int source) const;
+    // Translates the component and, if it has a name, the components it owns:
+    // recursively those that own further components when `recursive`.
+    void TranslateComponent(QObject* component, bool recursive, int source) const;
+
     // Loads a word list as the translation table. A missing file is reported
     // and changes nothing; so does an unreadable one or one that ends before
     // its language names are complete (silently). A file damaged inside its
@@ -70,6 +83,7 @@ public:
 
 private:
     void showMessage(const QString& text) const;
+    void WriteComponentStrings(QObject* component, bool recursive, std::string& out) const;
 
     int FLanguage = 0;
     bool FFilterSymbols = false;
