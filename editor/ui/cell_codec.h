@@ -1,9 +1,11 @@
 #pragma once
 
-// Turns the byte strings of a word list into text for the screen and back.
-// A list whose every cell is valid UTF-8 is shown as UTF-8; any other list is
-// taken as Windows-1252, which maps every byte to a character and back, so an
-// unedited cell keeps its exact bytes.
+// The word list's bytes as text on the screen and back. A list whose every
+// cell is valid UTF-8 is shown as UTF-8; any other is taken as Windows-1252,
+// which maps every byte to a character and back, so an unedited cell keeps
+// its exact bytes.
+
+#include "kevra/core/codepage.h"
 
 #include <QString>
 #include <string>
@@ -13,10 +15,9 @@ namespace brixo {
 
 class WordList;
 
-enum class CellEncoding { Utf8, Windows1252 };
+using CellEncoding = kevra::TextEncoding;
 
 CellEncoding detectEncoding(const WordList& words);
-bool isValidUtf8(std::string_view bytes);
 
 QString decodeCell(std::string_view bytes, CellEncoding encoding);
 // Characters Windows-1252 cannot hold become '?'.

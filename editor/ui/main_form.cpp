@@ -8,6 +8,7 @@
 #include "editor/ui/languages_model.h"
 #include "editor/ui/qt_prompter.h"
 #include "editor/ui/strings_model.h"
+#include "kevra/kevra.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -43,6 +44,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     resize(662, 480);
     HelpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Brixoeditor.html");
 
+    Kevra1 = new TKevra(this);
+    Kevra1->setObjectName(QStringLiteral("Kevra1"));
+    Kevra1->SetFilterSymbols(true);
+    Kevra1->SetCaseSensitive(false);
+    Kevra1->SetSearchSubStrings(true);
+
     ImageList1 = new TImageList(this, QStringLiteral("ImageList1"));
     languages_ = new LanguagesModel(Document, this);
     strings_ = new StringsModel(Document, this);
@@ -64,7 +71,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     layout->addWidget(StatusBar1);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The views outlive the document they show (members die before the
+    // children), so they let go of the models first.
+    RzListView1->setModel(nullptr);
+    RzListView2->setModel(nullptr);
+}
 
 void TForm1::setPrompter(std::unique_ptr<Prompter> prompter)
 {
@@ -73,7 +86,7 @@ void TForm1::setPrompter(std::unique_ptr<Prompter> prompter)
 
 QString TForm1::Translate(const QString& text) const
 {
-    return text;
+    return Kevra1->Translate(text, 0);
 }
 
 QToolButton* TForm1::addToolButton(const QString& name, const QString& caption,

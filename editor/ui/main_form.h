@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class TKevra;
 class QActionGroup;
 class QMenu;
 class QSplitter;
@@ -55,6 +56,7 @@ public:
     TImageList* ImageList1;
     TLMDFMDrop* LMDFMDrop1;
     TLMDFMDrop* LMDFMDrop2;
+    TKevra* Kevra1; // translates the window's own texts
 
     QMenu* PopupMenu1; // strings grid
     QAction* New1;

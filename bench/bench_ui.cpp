@@ -1,0 +1,161 @@
+// The window on a large word list: showing a loaded document must cost no
+// more than loading it, and a header-click sort no more than twice a plain
+// stable sort of the same rows. Each ratio is measured within one run.
+
+#include "editor/ui/main_form.h"
+#include "editor/ui/strings_model.h"
+#include "kevra/core/wordlist_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 100000;
+constexpr int kLanguages = 10;
+
+std::string randomWord(std::mt19937& rng)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ     ";
+    std::uniform_int_distribution<int> length(4, 24);
+    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
+    std::string w(static_cast<size_t>(length(rng)), ' ');
+    for (char& c : w)
+        c = letters[pick(rng)];
+    return w;
+}
+
+const std::string& bigFile()
+{
+    static const std::string path = [] {
+        std::mt19937 rng(42);
+        kevra::WordListContents contents;
+        for (int i = 0; i < kLanguages; ++i)
+            contents.languages.push_back("Language " + std::to_string(i + 1));
+        std::bernoulli_distribution empty(0.1);
+        for (int j = 0; j < kRows; ++j) {
+            std::vector<std::string> row{randomWord(rng)};
+            for (int i = 0; i < kLanguages; ++i)
+                row.push_back(empty(rng) ? std::string() : randomWord(rng));
+            contents.rows.push_back(std::move(row));
+        }
+        const auto p = (std::filesystem::temp_directory_path() / "brixo-bench-ui.lng").string();
+        kevra::writeWordList(p, contents);
+        return p;
+    }();
+    return path;
+}
+
+double seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The letters a-z as A-Z, a prefix first, empty texts last: the header
+// click's order, written plainly for the baseline.
+bool plainBefore(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return !a.empty() && b.empty();
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+void BM_ShowLoadedDocument(benchmark::State& state)
+{
+    const std::string& file = bigFile();
+    brixo::TForm1 form;
+    form.resize(900, 600);
+    form.show();
+    QCoreApplication::processEvents();
+    double load = 0, show = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        brixo::WordList loaded(kevra::readWordListStrict(file));
+        const auto t1 = Clock::now();
+        form.Document = std::move(loaded);
+        form.documentReplaced();
+        form.RzListView2->viewport()->repaint();
+        QCoreApplication::processEvents();
+        const auto t2 = Clock::now();
+        load += seconds(t0, t1);
+        show += seconds(t1, t2);
+        state.SetIterationTime(seconds(t1, t2));
+    }
+    state.counters["load_ms"] = 1000 * load / static_cast<double>(state.iterations());
+    state.counters["show_ms"] = 1000 * show / static_cast<double>(state.iterations());
+    state.counters["show/load"] = show / load;
+}
+BENCHMARK(BM_ShowLoadedDocument)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HeaderClickSort(benchmark::State& state)
+{
+    const int column = static_cast<int>(state.range(0));
+    brixo::TForm1 form;
+    form.resize(900, 600);
+    form.show();
+    form.Document = brixo::WordList(kevra::readWordListStrict(bigFile()));
+    form.documentReplaced();
+    QCoreApplication::processEvents();
+    const brixo::TState unsorted = form.Document.saveState();
+
+    double plain = 0, click = 0;
+    for (auto _ : state) {
+        // The baseline: the same rows, the same order, a plain stable sort.
+        std::vector<brixo::RowPtr> rows = unsorted.Rows;
+        const auto t0 = Clock::now();
+        std::stable_sort(rows.begin(), rows.end(), [column](const brixo::RowPtr& a, const brixo::RowPtr& b) {
+            return column == 0 ? plainBefore(a->native, b->native)
+                               : plainBefore(a->translations[column - 1], b->translations[column - 1]);
+        });
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(rows.data());
+
+        form.Document.restoreState(unsorted);
+        form.stringsModel()->rowsReordered();
+        const auto t2 = Clock::now();
+        form.sortGridByColumn(column);
+        form.RzListView2->viewport()->repaint();
+        QCoreApplication::processEvents();
+        const auto t3 = Clock::now();
+        plain += seconds(t0, t1);
+        click += seconds(t2, t3);
+        state.SetIterationTime(seconds(t2, t3));
+    }
+    state.counters["plain_ms"] = 1000 * plain / static_cast<double>(state.iterations());
+    state.counters["click_ms"] = 1000 * click / static_cast<double>(state.iterations());
+    state.counters["click/plain"] = click / plain;
+}
+BENCHMARK(BM_HeaderClickSort)->Arg(0)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(bigFile());
+    return 0;
+}

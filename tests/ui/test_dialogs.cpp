@@ -1,0 +1,124 @@
+// The name and text dialogs: their enabling, keys and layout.
+
+#include "editor/ui/flat_button.h"
+#include "editor/ui/name_form.h"
+#include "editor/ui/text_form.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace brixo {
+namespace {
+
+TEST(NameForm, StartsWithOkDisabledSoEnterDoesNothingAndEscapeCancels)
+{
+    TLNameForm d;
+    d.setResult(-1);
+    EXPECT_FALSE(d.SpeedButton1->isEnabled());
+    QTest::keyClick(d.Edit1, Qt::Key_Return);
+    EXPECT_EQ(d.result(), -1) << "Enter with OK disabled closes nothing";
+    QTest::keyClick(d.Edit1, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST(NameForm, TypingEnablesOkAndEnterPressesIt)
+{
+    TLNameForm d;
+    d.setResult(-1);
+    QTest::keyClicks(d.Edit1, QStringLiteral("x"));
+    EXPECT_TRUE(d.SpeedButton1->isEnabled());
+    QTest::keyClick(d.Edit1, Qt::Key_Backspace);
+    EXPECT_FALSE(d.SpeedButton1->isEnabled());
+    QTest::keyClicks(d.Edit1, QStringLiteral(" "));
+    EXPECT_TRUE(d.SpeedButton1->isEnabled()) << "a blank counts as text";
+    QTest::keyClick(d.Edit1, Qt::Key_Enter);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Edit1->text(), " ");
+}
+
+TEST(NameForm, AnInitialTextEnablesOkAtOnce)
+{
+    TLNameForm d;
+    d.Edit1->setText(QStringLiteral("Deutsch"));
+    EXPECT_TRUE(d.SpeedButton1->isEnabled());
+    d.setResult(-1);
+    d.SpeedButton2->click();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST(NameForm, GrowsOnlyInWidthAndKeepsButtonsAtTheRightEdge)
+{
+    TLNameForm d;
+    d.show();
+    EXPECT_EQ(d.minimumWidth(), TLNameForm::MinClientWidth);
+    EXPECT_EQ(d.minimumHeight(), d.maximumHeight());
+    const int editRightGap = d.width() - d.Edit1->geometry().right();
+    const int okRightGap = d.width() - d.SpeedButton1->x();
+    const int cancelRightGap = d.width() - d.SpeedButton2->x();
+    d.resize(d.width() + 150, d.height() + 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.height(), TLNameForm::ClientHeight);
+    EXPECT_EQ(d.width() - d.Edit1->geometry().right(), editRightGap);
+    EXPECT_EQ(d.width() - d.SpeedButton1->x(), okRightGap);
+    EXPECT_EQ(d.width() - d.SpeedButton2->x(), cancelRightGap);
+    EXPECT_EQ(d.Edit1->x(), 8);
+}
+
+TEST(NameForm, OnlyTheEditBoxTakesTheFocus)
+{
+    TLNameForm d;
+    EXPECT_EQ(d.SpeedButton1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(d.SpeedButton2->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(d.SpeedButton1->autoRaise());
+    EXPECT_NE(d.Edit1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(d.SpeedButton1->text(), "OK");
+    EXPECT_EQ(d.SpeedButton2->text(), "Cancel");
+}
+
+TEST(TextForm, ALineBreakAloneEnablesOkAndEnterBreaksTheLine)
+{
+    TTextForm d;
+    d.setResult(-1);
+    EXPECT_EQ(d.windowTitle(), "String translation");
+    EXPECT_FALSE(d.SpeedButton1->isEnabled());
+    QTest::keyClick(d.Memo1, Qt::Key_Return);
+    EXPECT_EQ(d.Memo1->toPlainText(), "\n");
+    EXPECT_TRUE(d.SpeedButton1->isEnabled());
+    EXPECT_EQ(d.result(), -1) << "Enter does not close the text dialog";
+    d.Memo1->clear();
+    EXPECT_FALSE(d.SpeedButton1->isEnabled());
+}
+
+TEST(TextForm, IsLeftOnlyThroughItsButtons)
+{
+    TTextForm d;
+    d.setResult(-1);
+    d.Memo1->setPlainText(QStringLiteral("two\nlines"));
+    QTest::keyClick(d.Memo1, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), -1);
+    d.SpeedButton1->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.SpeedButton1->text(), "&OK");
+    EXPECT_EQ(d.SpeedButton2->text(), "&Cancel");
+}
+
+TEST(TextForm, TheButtonStripStaysAtTheBottomRight)
+{
+    TTextForm d;
+    d.show();
+    d.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.Panel1->geometry(), QRect(0, 400 - 32, 600, 32));
+    EXPECT_EQ(d.Memo1->geometry(), QRect(0, 0, 600, 400 - 32));
+    EXPECT_EQ(d.SpeedButton2->geometry(), QRect(600 - (TTextForm::ClientWidth - 245), 5, 89, 25));
+    EXPECT_EQ(d.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(d.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+} // namespace
+} // namespace brixo
