@@ -1,24 +1,20 @@
-#include "editor/ui/about_form.h"
+// Brixo Editor: start-up and the message loop.
+
+#include "editor/shell/program_start.h"
 #include "editor/ui/main_form.h"
+#include "editor/ui/main_form_startup.h"
 
 #include <QApplication>
-#include <QStringList>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    brixo::SetProgramStart(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
     QApplication::setApplicationName(QStringLiteral("Brixo Editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brixo Editor"));
+    // Lets the desktop match the window with the desktop entry of the file type.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brixo-editor"));
 
-    brixo::TForm1 form;
-    form.FormCreate();
-    brixo::TAboutForm about;
-    form.AboutForm = &about;
-
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        form.LoadFile(args.mid(1).join(QLatin1Char(' ')));
-
-    form.show();
+    brixo::EditorWindows windows = brixo::CreateEditorWindows();
+    windows.Form1->show();
     return app.exec();
 }

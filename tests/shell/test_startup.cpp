@@ -1,0 +1,179 @@
+// The editor from start to close: settings, file type, command line.
+#include "editor/shell/program_start.h"
+#include "editor/ui/about_form.h"
+#include "editor/ui/import_dpr.h"
+#include "editor/ui/main_form.h"
+#include "editor/ui/main_form_startup.h"
+#include "kevra/core/wordlist_file.h"
+
+#include "recording_prompter.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString qstr(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// Each test gets its own settings and XDG data folder, and an executable path
+// in the build folder, beside the interface word list.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qstr(config_.path().string()));
+        oldData_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data_.path().string().c_str());
+        start({});
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", oldData_);
+        brixo::SetProgramStart(QCoreApplication::applicationFilePath(), {});
+    }
+
+    static void start(const QStringList& params)
+    {
+        brixo::SetProgramStart(QStringLiteral(BRIXO_BUILD_DIR "/brixo-editor"), params);
+    }
+
+    std::string settingsFile() const { return config_.file("Brixo Editor/Brixo Editor.ini"); }
+
+    void writeSettings(const std::string& ini) const
+    {
+        std::filesystem::create_directories(config_.path() / "Brixo Editor");
+        config_.write("Brixo Editor/Brixo Editor.ini", ini);
+    }
+
+    QString storedValue(const QString& key) const
+    {
+        QSettings stored(qstr(settingsFile()), QSettings::IniFormat);
+        return stored.value(key).toString();
+    }
+
+    brixo::EditorWindows open()
+    {
+        return brixo::CreateEditorWindows(std::make_unique<RecordingPrompter>(shown_));
+    }
+
+    static QStringList recentItems(const brixo::TForm1& form)
+    {
+        QStringList paths;
+        for (const QAction* item : form.Recentfiles1->actions())
+            paths << item->text().replace("&&", "&");
+        return paths;
+    }
+
+    static void closeNormally(brixo::TForm1& form) { EXPECT_TRUE(form.close()); }
+
+    TempDir config_;
+    TempDir data_;
+    TempDir files_;
+    QByteArray oldData_;
+    std::vector<RecordingPrompter::Shown> shown_;
+};
+
+} // namespace
+
+TEST_F(Startup, FirstRunStartsQuietlyAndWritesEverySettingAtClose)
+{
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(form.Recentfiles1->actions().isEmpty());
+    EXPECT_TRUE(form.CurrentFileName.isEmpty());
+    EXPECT_EQ(form.Settings, brixo::SettingsType{});
+    ASSERT_NE(form.AboutForm, nullptr);
+    EXPECT_EQ(form.AboutForm, windows.AboutForm.get());
+    ASSERT_NE(windows.ImportDPR, nullptr);
+    EXPECT_FALSE(windows.ImportDPR->isVisible());
+
+    // The file type is known to the desktop from now on.
+    EXPECT_TRUE(std::filesystem::exists(data_.path() / "mime/packages/brixo-wordlist.xml"));
+    const std::string desktop = TempDir::read(data_.file("applications/brixo-editor.desktop"));
+    EXPECT_NE(desktop.find("Exec=\"" BRIXO_BUILD_DIR "/brixo-editor\" %f"), std::string::npos) << desktop;
+
+    closeNormally(form);
+    for (int i = 0; i < 10; ++i) {
+        QSettings stored(qstr(settingsFile()), QSettings::IniFormat);
+        EXPECT_TRUE(stored.contains(QStringLiteral("LastFiles/File%1").arg(i))) << i;
+    }
+    EXPECT_EQ(storedValue("Language"), "0");
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(Startup, StoredRecentFilesFillTheMenuInSlotOrder)
+{
+    writeSettings("[LastFiles]\nFile0=\nFile1=/b/second.lng\nFile3=/d/fourth & more.lng\nFile9=/j/last.lng\n");
+    auto windows = open();
+    EXPECT_EQ(recentItems(*windows.Form1), (QStringList{"/b/second.lng", "/d/fourth & more.lng", "/j/last.lng"}));
+}
+
+TEST_F(Startup, CommandLinePathWithBlanksOpensAndBecomesFile0)
+{
+    std::filesystem::create_directories(files_.path() / "My Word Lists");
+    const std::string path = files_.file("My Word Lists/x.lng");
+    kevra::writeWordList(path, {{"GERMAN"}, {{"Yes", "Ja"}, {"No", "Nein"}}});
+    writeSettings("[LastFiles]\nFile0=/older.lng\n");
+
+    // The shell split the unquoted path at its blanks.
+    start(qstr(path).split(' '));
+    ASSERT_GT(qstr(path).split(' ').size(), 1);
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    EXPECT_TRUE(shown_.empty()) << shown_.front().text.toStdString();
+    EXPECT_EQ(form.CurrentFileName, qstr(path));
+    EXPECT_EQ(form.windowTitle(), "Brixo Editor - " + qstr(path));
+    EXPECT_EQ(form.Document.languageCount(), 1);
+    EXPECT_EQ(recentItems(form), (QStringList{qstr(path), "/older.lng"}));
+
+    closeNormally(form);
+    EXPECT_EQ(storedValue("LastFiles/File0"), qstr(path));
+    EXPECT_EQ(storedValue("LastFiles/File1"), "/older.lng");
+}
+
+TEST_F(Startup, MissingCommandLineFileIsReportedAndTheEditorStartsEmpty)
+{
+    const std::string path = files_.file("gone.lng");
+    start({qstr(path)});
+    auto windows = open();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].kind, brixo::MessageKind::Error);
+    EXPECT_EQ(shown_[0].text, "File not found " + qstr(path));
+    EXPECT_TRUE(windows.Form1->CurrentFileName.isEmpty());
+    EXPECT_EQ(windows.Form1->windowTitle(), "Brixo Editor");
+}
+
+TEST_F(Startup, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses)
+{
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    const std::string blocker = files_.write("blocker", "x");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qstr(blocker));
+    form.show();
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].kind, brixo::MessageKind::Error);
+    EXPECT_TRUE(shown_[0].text.startsWith("The settings could not be saved to " + qstr(blocker)))
+        << shown_[0].text.toStdString();
+}
+
+TEST_F(Startup, HelpFileFolderIsASetting)
+{
+    {
+        auto windows = open();
+        EXPECT_EQ(windows.Form1->HelpFile, QCoreApplication::applicationDirPath() + "/Brixoeditor.html");
+    }
+    writeSettings("[General]\nHelpFolder=/opt/brixo/help\n");
+    auto windows = open();
+    EXPECT_EQ(windows.Form1->HelpFile, "/opt/brixo/help/Brixoeditor.html");
+}
