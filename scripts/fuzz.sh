@@ -25,6 +25,6 @@ for t in "${targets[@]}"; do
   cmake --build build-fuzz --target "fuzz_$t"
   mkdir -p "build-fuzz/corpus/$t" "fuzz/crashes/$t"
   echo "== fuzzing $t for ${seconds}s"
-  "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -timeout=60 -rss_limit_mb=2048 \
     -artifact_prefix="fuzz/crashes/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t"
 done

@@ -87,12 +87,16 @@ std::string readFileBytes(const std::string& path)
     if (S_ISDIR(st.st_mode))
         throw IoError(io_text::AccessDenied);
 
-    std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
+    // Read straight into a buffer of the file's size; if the file grew, go on
+    // in chunks up to its real end.
+    std::string bytes(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, '\0');
+    size_t got = 0;
     char chunk[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        const bool inBuffer = got < bytes.size();
+        char* into = inBuffer ? bytes.data() + got : chunk;
+        const size_t room = inBuffer ? bytes.size() - got : sizeof chunk;
+        const ssize_t n = ::read(fd.get(), into, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -100,8 +104,11 @@ std::string readFileBytes(const std::string& path)
         }
         if (n == 0)
             break;
-        bytes.append(chunk, static_cast<size_t>(n));
+        if (!inBuffer)
+            bytes.append(chunk, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
+    bytes.resize(got);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,17 +24,29 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
 
+    // Nodes are numbered depth first, so a node's first child is the next
+    // node and the long single-child chains of a trie lie in sequence: a walk
+    // along a native string reads memory in order. One node fits 16 bytes.
+    struct Node {
+        uint32_t fail = 0;
+        int32_t bestRank = -1;   // best entry ending here or along the fail chain
+        uint32_t moreEdges = 0;  // the children after the first, in edges_
+        uint16_t moreCount = 0;
+        uint8_t firstByte = 0;
+        uint8_t hasChild = 0;
+    };
+    struct Edge {
+        uint32_t target;
+        unsigned char byte;
+    };
+
     uint32_t child(uint32_t node, unsigned char byte) const;
-    bool better(int32_t candidate, int32_t current) const;
 
     bool caseless_;
-    std::vector<uint32_t> entryLength_;   // full length of every entry, for ranking
-    std::vector<uint32_t> edgeStart_;     // per node, into edgeByte_/edgeTarget_; one extra at the end
-    std::vector<unsigned char> edgeByte_; // sorted within a node
-    std::vector<uint32_t> edgeTarget_;
-    std::vector<uint32_t> rootNext_;      // the root's transitions as a direct table
-    std::vector<uint32_t> fail_;
-    std::vector<int32_t> best_;           // best entry among the keys ending here or along the fail chain
+    std::vector<Node> nodes_;
+    std::vector<Edge> edges_;
+    std::vector<int32_t> rankToEntry_;    // entries ordered by length, then index
+    std::array<uint32_t, 256> rootNext_{}; // the root's transitions; 0 for none
 };
 
 } // namespace kevra

@@ -5,46 +5,73 @@
 #include "kevra/core/substring_automaton.h"
 #include "kevra/core/text.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace kevra {
 
 namespace {
 
-// Hash and equality of the whole-text index; in the caseless mode both see
-// the text with a-z folded, without making folded copies.
-struct TextHash {
-    bool caseless;
-    size_t operator()(std::string_view s) const
-    {
-        uint64_t h = 1469598103934665603ull;
-        for (char c : s) {
-            h ^= static_cast<unsigned char>(caseless ? foldAscii(c) : c);
-            h *= 1099511628211ull;
-        }
-        return static_cast<size_t>(h ^ (h >> 32));
-    }
-};
-
-struct TextEqual {
-    bool caseless;
-    bool operator()(std::string_view a, std::string_view b) const { return caseless ? equalFolded(a, b) : a == b; }
-};
-
 const std::string kEmpty;
+
+uint64_t hashText(std::string_view s, bool caseless)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(caseless ? foldAscii(c) : c);
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
 
 } // namespace
 
+// Open addressing over the entries of one source row. A slot holds what a
+// probe needs (hash, length, the text's bytes) so that a lookup touches the
+// slot and the bytes, whatever the size of the table.
 struct TranslationTable::WholeTextIndex {
-    // Keys view the table's own strings, which stay put until the next load.
-    std::unordered_map<std::string_view, int, TextHash, TextEqual> first;
+    struct Slot {
+        uint64_t hash = 0;
+        const char* data = nullptr;
+        uint32_t size = 0;
+        int32_t index = -1; // -1: empty
+    };
+    std::vector<Slot> slots;
+    bool caseless;
 
-    WholeTextIndex(const std::vector<std::string>& entries, size_t count, bool caseless)
-        : first(count, TextHash{caseless}, TextEqual{caseless})
+    WholeTextIndex(const std::vector<std::string>& entries, size_t count, bool caseless) : caseless(caseless)
     {
-        // Later entries overwrite earlier ones: among equal texts the highest index wins.
-        for (size_t k = 0; k < count && k < entries.size(); ++k)
-            first.insert_or_assign(std::string_view(entries[k]), static_cast<int>(k));
+        count = std::min(count, entries.size());
+        size_t capacity = 16;
+        while (capacity < count * 2)
+            capacity *= 2;
+        slots.resize(capacity);
+        // Later entries overwrite earlier equal ones: the highest index wins.
+        for (size_t k = 0; k < count; ++k) {
+            const std::string& e = entries[k];
+            const uint64_t hash = hashText(e, caseless);
+            slots[find(e, hash)] = Slot{hash, e.data(), static_cast<uint32_t>(e.size()), static_cast<int32_t>(k)};
+        }
+    }
+
+    // The slot holding `text`, or the empty slot where it would go.
+    size_t find(std::string_view text, uint64_t hash) const
+    {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.index < 0)
+                return i;
+            if (slot.hash == hash && slot.size == text.size()) {
+                const std::string_view stored(slot.data, slot.size);
+                if (caseless ? equalFolded(stored, text) : stored == text)
+                    return i;
+            }
+        }
+    }
+
+    int lookup(std::string_view text) const
+    {
+        return slots[find(text, hashText(text, caseless))].index;
     }
 };
 
@@ -121,11 +148,10 @@ std::string TranslationTable::Translate(std::string_view text, int source, int t
 
     const auto inTable = [&](int language) { return language >= 0 && language <= FLanguageCount; };
     if (FStringCount > 0 && inTable(source) && inTable(target)) {
-        const auto& index = wholeTextIndex(source, options.caseSensitive).first;
-        if (const auto it = index.find(filtered); it != index.end()) {
+        if (const int k = wholeTextIndex(source, options.caseSensitive).lookup(filtered); k >= 0) {
             if (found)
                 *found = true;
-            return entry(target, it->second);
+            return entry(target, k);
         }
         if (options.searchSubStrings) {
             const int k = automaton(source, options.caseSensitive).bestContained(filtered);

@@ -133,22 +133,38 @@ void WordListWriter::writeCell(std::string_view text)
 
 std::string serializeWordList(const WordListContents& contents)
 {
-    size_t expected = 4;
-    for (const auto& name : contents.languages)
-        expected += 4 + name.size();
-    for (const auto& row : contents.rows)
-        for (const auto& cell : row)
-            expected += 4 + cell.size();
-
-    WordListWriter w(expected);
-    w.writeInteger(static_cast<int>(contents.languages.size()));
-    for (const auto& name : contents.languages)
-        w.writeCell(name);
     const size_t cells = 1 + contents.languages.size();
+    const auto cellOf = [](const std::vector<std::string>& row, size_t c) {
+        return c < row.size() ? std::string_view(row[c]) : std::string_view();
+    };
+    size_t total = 4;
+    for (const auto& name : contents.languages)
+        total += 4 + name.size();
     for (const auto& row : contents.rows)
         for (size_t c = 0; c < cells; ++c)
-            w.writeCell(c < row.size() ? std::string_view(row[c]) : std::string_view());
-    return w.take();
+            total += 4 + cellOf(row, c).size();
+
+    // One allocation of the exact size, then plain copies: a large list is
+    // written at close to memory speed.
+    std::string bytes(total, '\0');
+    char* p = bytes.data();
+    const auto putInteger = [&p](size_t value) {
+        const auto u = static_cast<uint32_t>(value);
+        p[0] = char(u & 0xFF), p[1] = char(u >> 8 & 0xFF), p[2] = char(u >> 16 & 0xFF), p[3] = char(u >> 24 & 0xFF);
+        p += 4;
+    };
+    const auto putCell = [&](std::string_view text) {
+        putInteger(text.size());
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    putInteger(contents.languages.size());
+    for (const auto& name : contents.languages)
+        putCell(name);
+    for (const auto& row : contents.rows)
+        for (size_t c = 0; c < cells; ++c)
+            putCell(cellOf(row, c));
+    return bytes;
 }
 
 void writeWordList(const std::string& path, const WordListContents& contents)

@@ -85,13 +85,14 @@ std::string show(const std::string& s)
     return out;
 }
 
-void compareOnGeneratedCases(const std::vector<std::string>& pieces, kevra::TextEncoding expectedEncoding, unsigned seed)
+void compareOnGeneratedCases(const std::vector<std::string>& pieces, kevra::TextEncoding expectedEncoding, unsigned seed,
+                             int rounds = 60, int maxStrings = 40)
 {
     Generator gen(seed);
     int tablesOfThatEncoding = 0;
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int languages = 1 + gen.pick(3);
-        const auto contents = gen.table(pieces, languages, gen.pick(40));
+        const auto contents = gen.table(pieces, languages, gen.pick(maxStrings));
         const auto ref = reference::fromContents(contents);
         kevra::TranslationTable fast;
         fast.load(contents);
@@ -110,7 +111,7 @@ void compareOnGeneratedCases(const std::vector<std::string>& pieces, kevra::Text
         }
     }
     // the piece set must really exercise the encoding it is meant for
-    EXPECT_GT(tablesOfThatEncoding, 30);
+    EXPECT_GT(tablesOfThatEncoding, rounds / 2);
 }
 
 TEST(TranslateAgainstReference, Utf8Tables)
@@ -121,6 +122,17 @@ TEST(TranslateAgainstReference, Utf8Tables)
 TEST(TranslateAgainstReference, Windows1252Tables)
 {
     compareOnGeneratedCases(kAnsiPieces, kevra::TextEncoding::Windows1252, 99);
+}
+
+TEST(TranslateAgainstReference, LargerTablesWithWideBranching)
+{
+    // many pieces and strings: nodes with many children, long fail chains
+    std::vector<std::string> pieces = kAnsiPieces;
+    for (char c = 'c'; c <= 'z'; ++c)
+        pieces.push_back(std::string(1, c));
+    for (char c = 'C'; c <= 'Z'; c += 3)
+        pieces.push_back(std::string(1, c) + "x");
+    compareOnGeneratedCases(pieces, kevra::TextEncoding::Windows1252, 7, 6, 1500);
 }
 
 TEST(TranslateAgainstReference, ReferenceGivesTheWorkedResults)

@@ -1,0 +1,174 @@
+// Translate on tables of 10,000 and 100,000 native strings: whole-text hits,
+// misses and substring hits per second, the indexed table against the plain
+// step-by-step reference. A summary at the end gives the cost at 100,000
+// relative to 10,000 (ideally 1) and the speed-up over the reference.
+
+#include "kevra/core/translation_table.h"
+#include "kevra/translate_reference.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+enum Kind { WholeHit, Miss, SubstringHit };
+const char* const kKindNames[] = {"whole-text hit", "miss", "substring hit"};
+
+// Native strings of one to four lowercase words; translations are the words
+// reversed. Misses are built of digits, so they contain no native string.
+struct Fixture {
+    kevra::WordListContents contents;
+    std::unique_ptr<kevra::TranslationTable> fast;
+    reference::Table slow;
+    std::vector<std::string> texts[3];
+
+    explicit Fixture(int strings)
+    {
+        std::mt19937 rng(42);
+        auto word = [&] {
+            std::string w;
+            const int n = 3 + static_cast<int>(rng() % 7);
+            for (int i = 0; i < n; ++i)
+                w += static_cast<char>('a' + rng() % 26);
+            return w;
+        };
+        auto digits = [&] { return std::to_string(rng() % 1000000); };
+        contents.languages = {"XX"};
+        for (int k = 0; k < strings; ++k) {
+            std::string native = word();
+            for (int n = static_cast<int>(rng() % 4); n > 0; --n)
+                native += " " + word();
+            // real tables have capitals and "&" markers too
+            if (k % 3 == 0)
+                native[0] = static_cast<char>(native[0] - 32);
+            contents.rows.push_back({native, std::string(native.rbegin(), native.rend())});
+        }
+        for (int i = 0; i < 256; ++i) {
+            const std::string& native = contents.rows[rng() % contents.rows.size()][0];
+            texts[WholeHit].push_back("&" + native);
+            texts[Miss].push_back(digits() + " " + digits() + ": " + digits() + "...");
+            texts[SubstringHit].push_back(digits() + " - " + native + ", " + digits());
+        }
+        fast = std::make_unique<kevra::TranslationTable>();
+        fast->load(contents);
+        slow = reference::fromContents(contents);
+    }
+};
+
+Fixture& fixture(int strings)
+{
+    static std::map<int, std::unique_ptr<Fixture>> all;
+    auto& f = all[strings];
+    if (!f)
+        f = std::make_unique<Fixture>(strings);
+    return *f;
+}
+
+const kevra::TranslateOptions kOptions{true, false, true}; // as the editor's Kevra1
+
+// Nanoseconds per lookup, by (fast, kind, strings), for the summary.
+std::map<std::tuple<bool, int, int>, double> g_nsPerLookup;
+
+template <bool Fast>
+void BM_Translate(benchmark::State& state)
+{
+    const int strings = static_cast<int>(state.range(0));
+    const auto kind = static_cast<Kind>(state.range(1));
+    Fixture& f = fixture(strings);
+    const auto& texts = f.texts[kind];
+    f.fast->Translate(texts[0], 0, 1, kOptions); // build the indexes outside the timing
+    size_t i = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string& text = texts[i++ % texts.size()];
+        std::string result = Fast ? f.fast->Translate(text, 0, 1, kOptions)
+                                  : reference::Translate(f.slow, text, 0, 1, kOptions);
+        benchmark::DoNotOptimize(result);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(kKindNames[kind]);
+    g_nsPerLookup[{Fast, kind, strings}] = seconds * 1e9 / static_cast<double>(state.iterations());
+}
+
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The two table sizes in turns, batch by batch, timed by this thread's CPU
+// clock: the ratio then holds even while other programs load the machine.
+std::map<int, double> g_ratio;
+
+void BM_SizeRatio(benchmark::State& state)
+{
+    const auto kind = static_cast<Kind>(state.range(0));
+    Fixture* sizes[2] = {&fixture(10000), &fixture(100000)};
+    for (Fixture* f : sizes)
+        f->fast->Translate(f->texts[kind][0], 0, 1, kOptions);
+    double seconds[2] = {0, 0};
+    size_t i = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < 2; ++s) {
+            const auto& texts = sizes[s]->texts[kind];
+            const double start = threadSeconds();
+            for (size_t j = 0; j < texts.size(); ++j) {
+                std::string result = sizes[s]->fast->Translate(texts[(i + j) % texts.size()], 0, 1, kOptions);
+                benchmark::DoNotOptimize(result);
+            }
+            seconds[s] += threadSeconds() - start;
+        }
+        i += 7;
+    }
+    state.SetLabel(kKindNames[kind]);
+    state.counters["x_100k_vs_10k"] = g_ratio[kind] = seconds[1] / seconds[0];
+}
+
+void sizesAndKinds(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {WholeHit, Miss, SubstringHit})
+        for (int strings : {10000, 100000})
+            b->Args({strings, kind});
+}
+
+BENCHMARK(BM_Translate<true>)->Name("Translate/fast")->Apply(sizesAndKinds);
+BENCHMARK(BM_Translate<false>)->Name("Translate/reference")->Apply(sizesAndKinds)->Iterations(20);
+BENCHMARK(BM_SizeRatio)->Name("Translate/fast/100k_vs_10k")->DenseRange(WholeHit, SubstringHit);
+
+void printSummary()
+{
+    std::printf("\n%-16s %14s %14s %14s %14s %14s\n", "lookup", "fast 10k ns", "fast 100k ns", "100k/10k (cpu)",
+                "ref 100k ns", "speed-up");
+    for (int kind : {WholeHit, Miss, SubstringHit}) {
+        const auto get = [&](bool fast, int n) {
+            const auto it = g_nsPerLookup.find({fast, kind, n});
+            return it == g_nsPerLookup.end() ? 0.0 : it->second;
+        };
+        const double f10 = get(true, 10000), f100 = get(true, 100000), r100 = get(false, 100000);
+        const auto ratio = g_ratio.find(kind);
+        std::printf("%-16s %14.0f %14.0f %14.2f %14.0f %14.0f\n", kKindNames[kind], f10, f100,
+                    ratio == g_ratio.end() ? 0.0 : ratio->second, r100, f100 > 0 ? r100 / f100 : 0.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}
