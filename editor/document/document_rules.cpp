@@ -28,17 +28,6 @@ bool equalsIgnoringCaseAz(std::string_view a, std::string_view b)
     return true;
 }
 
-size_t CaseAzHash::operator()(std::string_view text) const
-{
-    // FNV-1a over the folded bytes: no temporary string per lookup.
-    uint64_t h = 1469598103934665603ull;
-    for (char c : text) {
-        h ^= static_cast<unsigned char>(upperAz(c));
-        h *= 1099511628211ull;
-    }
-    return static_cast<size_t>(h ^ (h >> 32));
-}
-
 std::string languageNameFromInput(std::string_view typed) { return upperCaseAz(typed); }
 
 bool languageNameTaken(const WordList& list, std::string_view name, int except)

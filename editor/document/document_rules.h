@@ -19,15 +19,6 @@ std::string upperCaseAz(std::string_view text);
 // Equal once a-z are raised to A-Z; every other byte must match exactly.
 bool equalsIgnoringCaseAz(std::string_view a, std::string_view b);
 
-// Hash and equality for sets keyed by text with a-z counted as A-Z.
-struct CaseAzHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const;
-};
-struct CaseAzEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return equalsIgnoringCaseAz(a, b); }
-};
 
 // --- Languages ------------------------------------------------------------
 // The name a language is stored under: the typed text with a-z upper-cased.

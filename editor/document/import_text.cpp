@@ -1,11 +1,11 @@
 #include "editor/document/import_text.h"
 
 #include "editor/document/document_rules.h"
+#include "editor/document/text_index.h"
 #include "editor/document/text_lines.h"
 
 #include "kevra/core/file_bytes.h"
 
-#include <unordered_set>
 
 namespace brixo {
 
@@ -16,8 +16,7 @@ ImportResult importTextLines(const WordList& list, std::string_view bytes)
     result.lineRead = !lines.empty();
 
     // Views into the list's rows and into `bytes`: both outlive the set.
-    std::unordered_set<std::string_view, CaseAzHash, CaseAzEqual> present;
-    present.reserve(static_cast<size_t>(list.rowCount()) + lines.size());
+    TextIndex<CaseAzText> present(static_cast<size_t>(list.rowCount()) + lines.size());
     for (int j = 0; j < list.rowCount(); ++j)
         present.insert(list.native(j));
     for (auto line : lines)

@@ -1,8 +1,8 @@
 #include "editor/document/merge.h"
 
+#include "editor/document/text_index.h"
+
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace brixo {
 
@@ -24,15 +24,16 @@ TState mergeStates(const TState& A, const TState& B)
 
     // New languages, in B's order. The views point into A and B, which outlive
     // this function, never into R's growing vectors.
-    std::unordered_set<std::string_view> names(A.Languages.begin(), A.Languages.end());
+    TextIndex<ExactText> names(A.Languages.size() + B.Languages.size());
+    for (const auto& name : A.Languages)
+        names.insert(name);
     for (const auto& name : B.Languages)
         if (names.insert(name).second)
             R.Languages.push_back(name);
     const size_t languages = R.Languages.size();
 
     // New native strings, in B's order, each with empty translations.
-    std::unordered_set<std::string_view> natives;
-    natives.reserve(A.Rows.size() + B.Rows.size());
+    TextIndex<ExactText> natives(A.Rows.size() + B.Rows.size());
     for (const auto& row : A.Rows)
         natives.insert(row->native);
     R.Rows = A.Rows;
@@ -48,29 +49,27 @@ TState mergeStates(const TState& A, const TState& B)
     std::vector<int> fromB(languages, -1);
     bool anyShared = false;
     if (!B.Rows.empty()) {
-        std::unordered_map<std::string_view, int> lastLanguage;
+        TextIndex<ExactText> lastLanguage(B.Languages.size());
         for (size_t j = 0; j < B.Languages.size(); ++j)
-            lastLanguage[B.Languages[j]] = static_cast<int>(j);
+            *lastLanguage.insert(B.Languages[j]).first = static_cast<int>(j);
         for (size_t i = 0; i < languages; ++i)
-            if (auto it = lastLanguage.find(R.Languages[i]); it != lastLanguage.end()) {
-                fromB[i] = it->second;
+            if (const int* j = lastLanguage.find(R.Languages[i])) {
+                fromB[i] = *j;
                 anyShared = true;
             }
     }
 
     // For each native string of B, its last row in B.
-    std::unordered_map<std::string_view, const Row*> lastRow;
-    if (anyShared) {
-        lastRow.reserve(B.Rows.size());
-        for (const auto& row : B.Rows)
-            lastRow[row->native] = row.get();
-    }
+    TextIndex<ExactText> lastRow(anyShared ? B.Rows.size() : 0);
+    if (anyShared)
+        for (size_t l = 0; l < B.Rows.size(); ++l)
+            *lastRow.insert(B.Rows[l]->native).first = static_cast<int>(l);
 
     for (auto& ptr : R.Rows) {
         const Row* source = nullptr;
         if (anyShared)
-            if (auto it = lastRow.find(ptr->native); it != lastRow.end())
-                source = it->second;
+            if (const int* l = lastRow.find(ptr->native))
+                source = B.Rows[static_cast<size_t>(*l)].get();
         if (!source && ptr->translations.size() == languages)
             continue; // unchanged: stays shared with A
         auto row = std::make_shared<Row>(*ptr);

@@ -34,9 +34,8 @@ std::vector<std::string> pascalLiterals(std::string_view line)
     return out;
 }
 
-SourceScanner::SourceScanner(const WordList& list) : snapshot_(list.saveState())
+SourceScanner::SourceScanner(const WordList& list) : snapshot_(list.saveState()), present_(snapshot_.Rows.size())
 {
-    present_.reserve(snapshot_.Rows.size());
     for (const auto& row : snapshot_.Rows)
         present_.insert(row->native);
 }
@@ -46,7 +45,7 @@ std::vector<std::string> SourceScanner::scanText(std::string_view bytes)
     std::vector<std::string> added;
     for (auto line : textLines(bytes))
         forEachLiteral(line, [&](std::string_view lit) {
-            if (present_.count(lit))
+            if (present_.contains(lit))
                 return;
             present_.insert(found_.emplace_back(lit));
             added.emplace_back(lit);

@@ -16,12 +16,12 @@
 // no later file is read. The scan takes NO undo snapshot and does NOT set
 // Modified.
 
+#include "editor/document/text_index.h"
 #include "editor/document/word_list.h"
 
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace brixo {
@@ -45,7 +45,7 @@ public:
 private:
     TState snapshot_;                    // keeps the viewed rows alive
     std::deque<std::string> found_;      // stable storage for new literals
-    std::unordered_set<std::string_view> present_;
+    TextIndex<ExactText> present_;
 };
 
 } // namespace brixo

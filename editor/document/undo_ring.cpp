@@ -4,7 +4,7 @@ namespace brixo {
 
 void UndoRing::StoreUndo(const WordList& document)
 {
-    UndoStates[static_cast<size_t>(UndoPos)] = document.saveState();
+    UndoStates[static_cast<size_t>(UndoPos)] = document.snapshot();
     UndoPos = next(UndoPos);
     UndoTop = UndoPos;
     if (UndoBottom == UndoPos)
@@ -17,9 +17,9 @@ bool UndoRing::Undo(WordList& document)
         return false;
     // From the newest state, keep the present document so Redo can return to it.
     if (UndoPos == UndoTop)
-        UndoStates[static_cast<size_t>(UndoPos)] = document.saveState();
+        UndoStates[static_cast<size_t>(UndoPos)] = document.snapshot();
     UndoPos = previous(UndoPos);
-    document.restoreState(UndoStates[static_cast<size_t>(UndoPos)]);
+    document.restoreSnapshot(UndoStates[static_cast<size_t>(UndoPos)]);
     return true;
 }
 
@@ -28,7 +28,7 @@ bool UndoRing::Redo(WordList& document)
     if (UndoPos == UndoTop)
         return false;
     UndoPos = next(UndoPos);
-    document.restoreState(UndoStates[static_cast<size_t>(UndoPos)]);
+    document.restoreSnapshot(UndoStates[static_cast<size_t>(UndoPos)]);
     return true;
 }
 

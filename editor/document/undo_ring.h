@@ -39,13 +39,14 @@ public:
     bool canUndo() const { return UndoPos != UndoBottom; }
     bool canRedo() const { return UndoPos != UndoTop; }
 
-    const TState& slot(int i) const { return UndoStates.at(static_cast<size_t>(i)); }
+    // The contents of slot i (for tests and diagnostics).
+    TState slot(int i) const { return UndoStates.at(static_cast<size_t>(i)).toState(); }
 
 private:
     static int next(int i) { return (i + 1) % Slots; }
     static int previous(int i) { return (i + Slots - 1) % Slots; }
 
-    std::array<TState, Slots> UndoStates;
+    std::array<DocumentSnapshot, Slots> UndoStates;
 };
 
 } // namespace brixo

@@ -9,16 +9,6 @@ namespace {
 
 const std::string kEmpty;
 
-// Rows are never changed in place, since snapshots may share them: an edit
-// makes a new row object and puts it in the old one's place.
-template <typename Edit>
-void replaceRow(RowPtr& ptr, Edit&& edit)
-{
-    auto copy = std::make_shared<Row>(*ptr);
-    edit(*copy);
-    ptr = std::move(copy);
-}
-
 RowPtr makeRow(std::string native, size_t languages)
 {
     auto row = std::make_shared<Row>();
@@ -71,7 +61,6 @@ bool TState::sameContentAs(const TState& other) const
 
 WordList::WordList(const kevra::WordListContents& contents) : languages_(contents.languages)
 {
-    rows_.reserve(contents.rows.size());
     const size_t n = languages_.size();
     for (const auto& cells : contents.rows) {
         auto row = std::make_shared<Row>();
@@ -95,11 +84,21 @@ void WordList::setLanguageName(int i, std::string name)
     languages_.at(static_cast<size_t>(i)) = std::move(name);
 }
 
+// Rows are never changed in place, since snapshots may share them: an edit
+// makes a new row object and puts it in the old one's place.
+template <typename Edit>
+void WordList::editRow(int j, Edit&& edit)
+{
+    auto copy = std::make_shared<Row>(*rows_.at(static_cast<size_t>(j)));
+    edit(*copy);
+    rows_.set(static_cast<size_t>(j), std::move(copy));
+}
+
 void WordList::addLanguage(std::string name)
 {
     languages_.push_back(std::move(name));
-    for (auto& ptr : rows_)
-        replaceRow(ptr, [](Row& r) { r.translations.emplace_back(); });
+    for (int j = 0; j < rowCount(); ++j)
+        editRow(j, [](Row& r) { r.translations.emplace_back(); });
 }
 
 void WordList::deleteLanguage(int i)
@@ -107,8 +106,8 @@ void WordList::deleteLanguage(int i)
     if (i < 0 || i >= languageCount())
         throw std::out_of_range("deleteLanguage: no such language");
     languages_.erase(languages_.begin() + i);
-    for (auto& ptr : rows_)
-        replaceRow(ptr, [i](Row& r) { r.translations.erase(r.translations.begin() + i); });
+    for (int j = 0; j < rowCount(); ++j)
+        editRow(j, [i](Row& r) { r.translations.erase(r.translations.begin() + i); });
 }
 
 int WordList::findLanguage(std::string_view exact) const
@@ -132,18 +131,16 @@ const std::string& WordList::translation(int j, int k) const
 
 void WordList::setNative(int j, std::string text)
 {
-    auto& ptr = rows_.at(static_cast<size_t>(j));
-    if (ptr->native == text)
+    if (native(j) == text)
         return;
-    replaceRow(ptr, [&](Row& r) { r.native = std::move(text); });
+    editRow(j, [&](Row& r) { r.native = std::move(text); });
 }
 
 void WordList::setTranslation(int j, int k, std::string text)
 {
-    auto& ptr = rows_.at(static_cast<size_t>(j));
-    if (ptr->translations.at(static_cast<size_t>(k)) == text)
+    if (translation(j, k) == text)
         return;
-    replaceRow(ptr, [&](Row& r) { r.translations[static_cast<size_t>(k)] = std::move(text); });
+    editRow(j, [&](Row& r) { r.translations[static_cast<size_t>(k)] = std::move(text); });
 }
 
 void WordList::appendRow(std::string native)
@@ -153,7 +150,6 @@ void WordList::appendRow(std::string native)
 
 void WordList::appendRows(std::vector<std::string> natives)
 {
-    rows_.reserve(rows_.size() + natives.size());
     for (auto& text : natives)
         rows_.push_back(makeRow(std::move(text), languages_.size()));
 }
@@ -167,11 +163,12 @@ void WordList::deleteRows(std::vector<int> indices)
             gone[static_cast<size_t>(j)] = any = true;
     if (!any)
         return;
-    size_t out = 0;
+    std::vector<RowPtr> kept;
+    kept.reserve(rows_.size());
     for (size_t j = 0; j < rows_.size(); ++j)
         if (!gone[j])
-            rows_[out++] = std::move(rows_[j]);
-    rows_.resize(out);
+            kept.push_back(rows_[j]);
+    rows_.assign(kept);
 }
 
 void WordList::sortByColumn(int column)
@@ -181,8 +178,10 @@ void WordList::sortByColumn(int column)
     auto key = [column](const RowPtr& r) -> const std::string& {
         return column == 0 ? r->native : r->translations[static_cast<size_t>(column - 1)];
     };
-    std::stable_sort(rows_.begin(), rows_.end(),
+    auto rows = rows_.toVector();
+    std::stable_sort(rows.begin(), rows.end(),
                      [&](const RowPtr& a, const RowPtr& b) { return sortsBefore(key(a), key(b)); });
+    rows_.assign(rows);
 }
 
 void WordList::clear()
@@ -195,7 +194,7 @@ TState WordList::saveState() const
 {
     TState s;
     s.Languages = languages_;
-    s.Rows = rows_;
+    s.Rows = rows_.toVector();
     s.StringCount = rowCount();
     s.LanguageCount = languageCount();
     return s;
@@ -204,7 +203,25 @@ TState WordList::saveState() const
 void WordList::restoreState(const TState& state)
 {
     languages_ = state.Languages;
-    rows_ = state.Rows;
+    rows_.assign(state.Rows);
+}
+
+DocumentSnapshot WordList::snapshot() const { return {languages_, rows_}; }
+
+void WordList::restoreSnapshot(const DocumentSnapshot& snapshot)
+{
+    languages_ = snapshot.languages;
+    rows_ = snapshot.rows;
+}
+
+TState DocumentSnapshot::toState() const
+{
+    TState s;
+    s.Languages = languages;
+    s.Rows = rows.toVector();
+    s.StringCount = static_cast<int>(rows.size());
+    s.LanguageCount = static_cast<int>(languages.size());
+    return s;
 }
 
 kevra::WordListContents WordList::toContents() const
@@ -212,7 +229,8 @@ kevra::WordListContents WordList::toContents() const
     kevra::WordListContents c;
     c.languages = languages_;
     c.rows.reserve(rows_.size());
-    for (const auto& r : rows_) {
+    for (size_t j = 0; j < rows_.size(); ++j) {
+        const auto& r = rows_[j];
         std::vector<std::string> cells;
         cells.reserve(1 + r->translations.size());
         cells.push_back(r->native);

@@ -2,9 +2,12 @@
 
 // The open word list as data: languages and rows, free of any widget.
 //
-// Rows are immutable and shared (copy on write): a snapshot (TState) holds the
-// same row objects as the document until one of them is edited, so taking a
-// snapshot costs one pointer per row, not a copy of every string.
+// Rows are immutable and shared (copy on write): a snapshot holds the same row
+// objects as the document until one of them is edited, so taking a snapshot
+// never copies a string. The undo ring's snapshots (DocumentSnapshot) share
+// even the row pointers, block by block (RowTable).
+
+#include "editor/document/row_table.h"
 
 #include "kevra/core/wordlist_file.h"
 
@@ -14,14 +17,6 @@
 #include <vector>
 
 namespace brixo {
-
-struct Row {
-    std::string native;
-    std::vector<std::string> translations; // one per language, in language order
-
-    bool operator==(const Row&) const = default;
-};
-using RowPtr = std::shared_ptr<const Row>;
 
 // The snapshot of a whole word list. The row-major, shared layout replaces the
 // language-major table; cell() gives the same view (language 0 = native).
@@ -33,6 +28,15 @@ struct TState {
 
     const std::string& cell(int language, int k) const;
     bool sameContentAs(const TState& other) const;
+};
+
+// The undo ring's form of a snapshot: what TState holds, with the rows in a
+// shared RowTable, so that taking one costs a pointer per block of rows.
+struct DocumentSnapshot {
+    std::vector<std::string> languages;
+    RowTable rows;
+
+    TState toState() const;
 };
 
 class WordList {
@@ -68,11 +72,17 @@ public:
     TState saveState() const;                     // shares the rows
     void restoreState(const TState& state);       // shares the rows
 
+    DocumentSnapshot snapshot() const;            // shares the row blocks
+    void restoreSnapshot(const DocumentSnapshot& snapshot);
+
     kevra::WordListContents toContents() const;
 
 private:
+    template <typename Edit>
+    void editRow(int j, Edit&& edit);
+
     std::vector<std::string> languages_;
-    std::vector<RowPtr> rows_;
+    RowTable rows_;
 };
 
 } // namespace brixo

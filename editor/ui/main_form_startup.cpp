@@ -1,5 +1,5 @@
 // Creating and closing the main window: the settings, the file type, the
-// command line and the start-up sequence.
+// command line, the start-up sequence and the interface language.
 
 #include "editor/ui/main_form_startup.h"
 
@@ -9,9 +9,14 @@
 #include "editor/shell/settings_store.h"
 #include "editor/ui/about_form.h"
 #include "editor/ui/import_dpr.h"
+#include "editor/ui/languages_model.h"
 #include "editor/ui/main_form.h"
+#include "editor/ui/strings_model.h"
+#include "kevra/kevra.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -37,6 +42,32 @@ void readSettings(TForm1& form)
         reportError(form, form.Translate(QStringLiteral("The settings could not be read from ")) + result.location);
 }
 
+// List view columns are not components, so no walk reaches their captions.
+void translateColumnCaptions(TForm1& form)
+{
+    form.languagesModel()->setHeaderText(form.Translate(QStringLiteral("Languages")));
+    form.stringsModel()->setNativeHeader(form.Translate(QStringLiteral("Native strings")));
+}
+
+// The interface word list beside the program, one Language menu item per
+// language in it, and the saved language selected.
+void loadInterfaceLanguages(TForm1& form)
+{
+    TKevra& kevra = *form.Kevra1;
+    kevra.LoadLanguageList(InterfaceWordListPath());
+    for (int i = 1; i <= kevra.LanguageCount(); ++i) {
+        auto* item = new QAction(kevra.LanguageName(i), &form);
+        item->setCheckable(true);
+        item->setData(i); // the item's Tag: its language number
+        form.LanguageGroup->addAction(item);
+        form.Language1->addAction(item);
+        QObject::connect(item, &QAction::triggered, &form, [&form, item] { form.English1Click(item); });
+        if (form.Settings.Language == i)
+            item->setChecked(true);
+    }
+    kevra.SetLanguage(form.Settings.Language);
+}
+
 } // namespace
 
 EditorWindows::EditorWindows() = default;
@@ -45,7 +76,11 @@ EditorWindows::~EditorWindows() = default;
 
 void TForm1::FormCreate()
 {
+    // The component's own messages ("Couldn't find the file: ...", "Invalid
+    // language!") are asked like every other message of the window.
+    Kevra1->setMessageHandler([this](const QString& text) { reportError(*this, text); });
     readSettings(*this);
+    loadInterfaceLanguages(*this);
     UpdateRecentFiles();
     CurrentFileName.clear();
     RegisterFileType(QStringLiteral("lng"), ProgramFilePath(), QStringLiteral("Brixo Wordlist file"));
@@ -65,7 +100,23 @@ void TForm1::FormClose()
 
 void TForm1::English1Click(QAction* item)
 {
-    Settings.Language = item->data().toInt();
+    // The radio group marks a clicked item before this runs, so "already
+    // marked" means: its language is the one on screen.
+    const int language = item->data().toInt();
+    if (language == Kevra1->Language())
+        return;
+    item->setChecked(true);
+    const int previous = Kevra1->Language();
+    Settings.Language = language;
+    Kevra1->SetLanguage(language);
+    // The texts on screen are in the previous language: look them up there.
+    Kevra1->TranslateComponent(this, true, previous);
+    if (AboutForm)
+        Kevra1->TranslateComponent(AboutForm, true, previous);
+    translateColumnCaptions(*this);
+    RzListView1Change();
+    // The walk went through the recent-file items too; they show paths.
+    UpdateRecentFiles();
 }
 
 EditorWindows CreateEditorWindows(std::unique_ptr<Prompter> prompter)
@@ -79,6 +130,12 @@ EditorWindows CreateEditorWindows(std::unique_ptr<Prompter> prompter)
     windows.AboutForm = std::make_unique<TAboutForm>();
     form.AboutForm = windows.AboutForm.get();
     windows.ImportDPR = std::make_unique<TImportDPR>();
+
+    // The windows are written in the native language; show them in the
+    // interface language.
+    form.Kevra1->TranslateComponent(&form, true, 0);
+    form.Kevra1->TranslateComponent(windows.AboutForm.get(), true, 0);
+    translateColumnCaptions(form);
     form.UpdateRecentFiles();
     return windows;
 }

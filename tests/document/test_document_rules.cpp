@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unordered_set>
 
 using namespace brixo;
 
@@ -45,16 +44,6 @@ TEST(NewString, DuplicateTestFoldsOnlyAtoZ)
     EXPECT_FALSE(nativeStringExistsIgnoringCaseAz(w, "\xE4nderung")) << "letters outside a-z keep their case";
     EXPECT_FALSE(nativeStringExistsIgnoringCaseAz(w, "OPEN "));
     EXPECT_FALSE(nativeStringExistsIgnoringCaseAz(w, ""));
-}
-
-TEST(CaseAzSet, TreatsCaseVariantsOfAtoZAsOneKey)
-{
-    std::unordered_set<std::string, CaseAzHash, CaseAzEqual> set{"Open"};
-    EXPECT_TRUE(set.count("OPEN"));
-    EXPECT_TRUE(set.count("open"));
-    EXPECT_FALSE(set.count("open "));
-    set.insert("\xE4");
-    EXPECT_FALSE(set.count("\xC4"));
 }
 
 TEST(Translate, DialogShowsTheLastTickedLanguageAndOkStoresIntoAll)

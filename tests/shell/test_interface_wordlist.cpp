@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -73,6 +74,26 @@ TEST(InterfaceWordList, EveryLanguageKeepsItsStringsApart)
         std::set<std::string> seen;
         for (const auto& row : wordList().rows)
             EXPECT_TRUE(seen.insert(folded(row[k])).second) << "column " << k << ": " << row[k];
+    }
+}
+
+// Qt derives the icon text and tool tip of a menu item from its text without
+// a final "...": those are walked too, so "Open" and "Open..." may share a
+// translation stem only when their native strings do.
+TEST(InterfaceWordList, TranslationsWithoutEllipsisStillPointBack)
+{
+    auto stem = [](std::string s) {
+        s = folded(s);
+        if (s.size() >= 3 && s.compare(s.size() - 3, 3, "...") == 0)
+            s.resize(s.size() - 3);
+        return s;
+    };
+    for (size_t k = 1; k < 4; ++k) {
+        std::map<std::string, std::string> nativeOf;
+        for (const auto& row : wordList().rows) {
+            const auto [at, fresh] = nativeOf.emplace(stem(row[k]), stem(row[0]));
+            EXPECT_EQ(at->second, stem(row[0])) << "column " << k << ": " << row[k];
+        }
     }
 }
 

@@ -1,0 +1,380 @@
+// The open word list at size: undo snapshots, merge and harvest on a
+// 100,000 x 10 list, each against the plain algorithm (deep copies, linear
+// walks) measured in the same run. Counters:
+//   ratio_vs_*       our time / the baseline's time (lower is better)
+//   x_at_half_size   our best time at n / our best time at n/2 (2 = linear)
+//   ns_per_item      our time per row or line
+
+#include "editor/document/document_rules.h"
+#include "editor/document/import_text.h"
+#include "editor/document/merge.h"
+#include "editor/document/pascal_scan.h"
+#include "editor/document/text_lines.h"
+#include "editor/document/undo_ring.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace brixo;
+
+namespace {
+
+constexpr int kLanguages = 10;
+
+template <typename F>
+double seconds(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+template <typename F>
+double bestOf(int runs, F&& f)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, seconds(f));
+    return best;
+}
+
+std::string nativeText(int k) { return "Native string number " + std::to_string(k); }
+
+// n rows, natives first..first+n-1, languages named from `firstLanguage` on.
+WordList makeList(int n, int first = 0, int firstLanguage = 0)
+{
+    WordList w;
+    for (int i = 0; i < kLanguages; ++i)
+        w.addLanguage("LANGUAGE " + std::to_string(firstLanguage + i));
+    kevra::WordListContents c{w.languageNames(), {}};
+    c.rows.reserve(static_cast<size_t>(n));
+    for (int k = first; k < first + n; ++k) {
+        std::vector<std::string> row{nativeText(k)};
+        for (int i = 0; i < kLanguages; ++i)
+            row.push_back("Translation " + std::to_string(i) + " of " + std::to_string(k));
+        c.rows.push_back(std::move(row));
+    }
+    return WordList(c);
+}
+
+// --- The plain forms: a snapshot as a full copy of every string ------------
+
+using Table = std::vector<std::vector<std::string>>; // language-major, row 0 native
+
+Table deepCopy(const WordList& w)
+{
+    Table t(static_cast<size_t>(w.languageCount()) + 1);
+    for (auto& r : t)
+        r.reserve(static_cast<size_t>(w.rowCount()));
+    for (int k = 0; k < w.rowCount(); ++k) {
+        t[0].push_back(w.native(k));
+        for (int i = 0; i < w.languageCount(); ++i)
+            t[static_cast<size_t>(i) + 1].push_back(w.translation(k, i));
+    }
+    return t;
+}
+
+// Rebuilding a document from a snapshot copies every string back.
+std::vector<std::vector<std::string>> rebuild(const Table& t)
+{
+    std::vector<std::vector<std::string>> rows(t[0].size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        rows[k].reserve(t.size());
+        for (const auto& language : t)
+            rows[k].push_back(language[k]);
+    }
+    return rows;
+}
+
+struct PlainState {
+    std::vector<std::string> languages;
+    Table table;
+};
+
+PlainState plainState(const WordList& w) { return {w.languageNames(), deepCopy(w)}; }
+
+// Steps 6-8 as linear walks and four nested loops.
+void plainMerge(PlainState& A, const PlainState& B)
+{
+    auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    const size_t stringsBefore = A.table[0].size();
+    for (const auto& name : B.languages)
+        if (!has(A.languages, name)) {
+            A.languages.push_back(name);
+            A.table.emplace_back(stringsBefore, "");
+        }
+    for (const auto& text : B.table[0])
+        if (!has(A.table[0], text)) {
+            A.table[0].push_back(text);
+            for (size_t i = 1; i < A.table.size(); ++i)
+                A.table[i].emplace_back();
+        }
+    for (size_t i = 1; i < A.table.size(); ++i)
+        for (size_t j = 1; j < B.table.size(); ++j)
+            if (B.languages[j - 1] == A.languages[i - 1])
+                for (size_t k = 0; k < A.table[0].size(); ++k)
+                    for (size_t l = 0; l < B.table[0].size(); ++l)
+                        if (B.table[0][l] == A.table[0][k])
+                            A.table[i][k] = B.table[j][l];
+}
+
+std::vector<std::string> plainImport(const WordList& list, std::string_view bytes)
+{
+    std::vector<std::string> natives;
+    for (int j = 0; j < list.rowCount(); ++j)
+        natives.push_back(list.native(j));
+    const size_t before = natives.size();
+    for (auto line : textLines(bytes)) {
+        bool exists = false;
+        for (size_t j = 0; j < natives.size() && !exists; ++j)
+            exists = upperCaseAz(natives[j]) == upperCaseAz(line);
+        if (!exists)
+            natives.emplace_back(line);
+    }
+    return {natives.begin() + static_cast<long>(before), natives.end()};
+}
+
+std::vector<std::string> plainScan(const WordList& list, std::string_view bytes)
+{
+    std::vector<std::string> natives;
+    for (int j = 0; j < list.rowCount(); ++j)
+        natives.push_back(list.native(j));
+    const size_t before = natives.size();
+    for (auto line : textLines(bytes))
+        for (const auto& literal : pascalLiterals(line))
+            if (std::find(natives.begin(), natives.end(), literal) == natives.end())
+                natives.push_back(literal);
+    return {natives.begin() + static_cast<long>(before), natives.end()};
+}
+
+// n lines: every other one a known native string in other letter case.
+std::string importText(int n, int listSize)
+{
+    std::string text;
+    for (int k = 0; k < n; ++k) {
+        std::string line = nativeText(k % 2 ? k / 2 % std::max(listSize, 1) : listSize + k);
+        if (k % 2)
+            line = upperCaseAz(line);
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// n lines of source, half of the literals already known.
+std::string sourceText(int n, int listSize)
+{
+    std::string text;
+    for (int k = 0; k < n; ++k)
+        text += "  Label" + std::to_string(k) + ".Caption := '" +
+                nativeText(k % 2 ? k / 2 % std::max(listSize, 1) : listSize + k) + "'; // don't\r\n";
+    return text;
+}
+
+void setCommon(benchmark::State& state, double total, double perItemDivisor)
+{
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["ns_per_item"] = mean * 1e9 / perItemDivisor;
+}
+
+// --- Undo ------------------------------------------------------------------
+
+void BM_StoreUndo(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const WordList list = makeList(n);
+    UndoRing ring;
+    for (int i = 0; i < UndoRing::Slots; ++i) // steady state: every slot holds a snapshot
+        ring.StoreUndo(list);
+    double total = 0;
+    for (auto _ : state) {
+        const double t = seconds([&] { ring.StoreUndo(list); });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    Table slot = deepCopy(list);
+    const double copy = bestOf(3, [&] { slot = deepCopy(list); });
+    setCommon(state, total, n);
+    state.counters["deep_copy_ms"] = copy * 1e3;
+    state.counters["ratio_vs_deep_copy"] = total / static_cast<double>(state.iterations()) / copy;
+}
+BENCHMARK(BM_StoreUndo)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A whole editing command: the snapshot, then one cell changed (which copies
+// the block of row pointers it shares with the snapshot, and the row).
+void BM_CommandWithUndo(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    WordList list = makeList(n);
+    UndoRing ring;
+    for (int i = 0; i < UndoRing::Slots; ++i)
+        ring.StoreUndo(list);
+    double total = 0;
+    int k = 0;
+    for (auto _ : state) {
+        k = (k + 7919) % n;
+        const double t = seconds([&] {
+            ring.StoreUndo(list);
+            list.setTranslation(k, 3, "edited " + std::to_string(k));
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    Table slot = deepCopy(list);
+    const double copy = bestOf(3, [&] { slot = deepCopy(list); });
+    setCommon(state, total, n);
+    state.counters["ratio_vs_deep_copy"] = total / static_cast<double>(state.iterations()) / copy;
+}
+BENCHMARK(BM_CommandWithUndo)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One Undo from the newest state: it keeps the present document for Redo and
+// restores the previous one.
+void BM_Undo(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    WordList list = makeList(n);
+    UndoRing ring;
+    ring.StoreUndo(list);
+    list.setTranslation(0, 0, "changed");
+    double total = 0;
+    for (auto _ : state) {
+        ring.Redo(list);
+        const double t = seconds([&] { ring.Undo(list); });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const Table previous = deepCopy(list);
+    Table top = deepCopy(list);
+    std::vector<std::vector<std::string>> shown;
+    const double plain = bestOf(3, [&] {
+        top = deepCopy(list);
+        shown = rebuild(previous);
+    });
+    setCommon(state, total, n);
+    state.counters["ratio_vs_deep_copy"] = total / static_cast<double>(state.iterations()) / plain;
+}
+BENCHMARK(BM_Undo)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- Merge -----------------------------------------------------------------
+
+// B overlaps half of A's strings and 8 of its 10 languages.
+double mergeOnce(const WordList& a, const WordList& b)
+{
+    WordList out = a;
+    return seconds([&] { out.restoreState(mergeStates(out.saveState(), b.saveState())); });
+}
+
+void BM_Merge(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const WordList a = makeList(n), b = makeList(n, n / 2, 2);
+    double total = 0;
+    for (auto _ : state) {
+        const double t = mergeOnce(a, b);
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const WordList ha = makeList(n / 2), hb = makeList(n / 2, n / 4, 2);
+    const double full = bestOf(3, [&] { mergeOnce(a, b); });
+    const double half = bestOf(3, [&] { mergeOnce(ha, hb); });
+    setCommon(state, total, 2.0 * n);
+    state.counters["x_at_half_size"] = full / half;
+}
+BENCHMARK(BM_Merge)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The nested loops are quadratic: compared on a small list.
+void BM_MergeVsPlain(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const WordList a = makeList(n), b = makeList(n, n / 2, 2);
+    double total = 0;
+    for (auto _ : state) {
+        const double t = mergeOnce(a, b);
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const PlainState pb = plainState(b);
+    const double plain = bestOf(1, [&] {
+        PlainState pa = plainState(a);
+        plainMerge(pa, pb);
+    });
+    setCommon(state, total, 2.0 * n);
+    state.counters["ratio_vs_plain"] = total / static_cast<double>(state.iterations()) / plain;
+}
+BENCHMARK(BM_MergeVsPlain)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- Import and scan -------------------------------------------------------
+
+template <typename Harvest>
+double harvestOnce(const WordList& list, const std::string& text, Harvest&& harvest)
+{
+    WordList out = list;
+    return seconds([&] { out.appendRows(harvest(out, text)); });
+}
+
+std::vector<std::string> fastImport(const WordList& list, const std::string& text)
+{
+    return importTextLines(list, text).rowsToAppend;
+}
+
+std::vector<std::string> fastScan(const WordList& list, const std::string& text)
+{
+    SourceScanner scanner(list);
+    return scanner.scanText(text);
+}
+
+template <auto Fast, auto MakeText>
+void harvestBenchmark(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const WordList list = makeList(n);
+    const std::string text = MakeText(n, n);
+    double total = 0;
+    for (auto _ : state) {
+        const double t = harvestOnce(list, text, Fast);
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const WordList halfList = makeList(n / 2);
+    const std::string halfText = MakeText(n / 2, n / 2);
+    const double full = bestOf(3, [&] { harvestOnce(list, text, Fast); });
+    const double half = bestOf(3, [&] { harvestOnce(halfList, halfText, Fast); });
+    setCommon(state, total, n);
+    state.counters["x_at_half_size"] = full / half;
+}
+
+template <auto Fast, auto Plain, auto MakeText>
+void harvestVsPlain(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const WordList list = makeList(n);
+    const std::string text = MakeText(n, n);
+    double total = 0;
+    for (auto _ : state) {
+        const double t = harvestOnce(list, text, Fast);
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const double plain = bestOf(1, [&] { harvestOnce(list, text, Plain); });
+    setCommon(state, total, n);
+    state.counters["ratio_vs_plain"] = total / static_cast<double>(state.iterations()) / plain;
+}
+
+void BM_Import(benchmark::State& s) { harvestBenchmark<fastImport, importText>(s); }
+void BM_ImportVsPlain(benchmark::State& s) { harvestVsPlain<fastImport, plainImport, importText>(s); }
+void BM_Scan(benchmark::State& s) { harvestBenchmark<fastScan, sourceText>(s); }
+void BM_ScanVsPlain(benchmark::State& s) { harvestVsPlain<fastScan, plainScan, sourceText>(s); }
+
+BENCHMARK(BM_Import)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportVsPlain)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scan)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanVsPlain)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+#pragma once
+
+// The rows of a word list, kept in blocks of row pointers that copies share.
+// Copying a table copies one pointer per block; changing a row first copies
+// the block that holds it when another table still shares that block. So an
+// undo snapshot of 100,000 rows costs a few hundred pointer copies, and the
+// edit after it copies one block and one row.
+//
+// Not for use from several threads at once.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brixo {
+
+struct Row {
+    std::string native;
+    std::vector<std::string> translations; // one per language, in language order
+
+    bool operator==(const Row&) const = default;
+};
+using RowPtr = std::shared_ptr<const Row>;
+
+class RowTable {
+public:
+    RowTable() = default;
+    explicit RowTable(const std::vector<RowPtr>& rows) { assign(rows); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const RowPtr& operator[](size_t j) const { return (*blocks_[j / kBlock])[j % kBlock]; }
+    const RowPtr& at(size_t j) const;
+
+    void set(size_t j, RowPtr row);
+    void push_back(RowPtr row);
+    void assign(const std::vector<RowPtr>& rows);
+    void clear();
+
+    std::vector<RowPtr> toVector() const;
+
+private:
+    static constexpr size_t kBlock = 256;
+    using Block = std::vector<RowPtr>;
+
+    Block& writable(size_t block);
+
+    // Every block but the last holds exactly kBlock rows.
+    std::vector<std::shared_ptr<Block>> blocks_;
+    size_t size_ = 0;
+};
+
+} // namespace brixo
