@@ -23,10 +23,11 @@ void LanguagesModel::reload()
     endResetModel();
 }
 
-void LanguagesModel::languageAppended()
+void LanguagesModel::appendLanguage(const std::function<void()>& change)
 {
-    const int i = words_.languageCount() - 1;
+    const int i = words_.languageCount();
     beginInsertRows({}, i, i);
+    change();
     ticks_.push_back(false);
     endInsertRows();
 }
@@ -36,9 +37,10 @@ void LanguagesModel::languageChanged(int i)
     emit dataChanged(index(i), index(i), {Qt::DisplayRole});
 }
 
-void LanguagesModel::languageRemoved(int i)
+void LanguagesModel::removeLanguage(int i, const std::function<void()>& change)
 {
     beginRemoveRows({}, i, i);
+    change();
     ticks_.erase(ticks_.begin() + i);
     endRemoveRows();
 }

@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
+#include <functional>
 #include <vector>
 
 namespace brixo {
@@ -26,10 +27,11 @@ public:
 
     // The document's languages were replaced: every tick is cleared.
     void reload();
-    // Language i was appended, renamed or removed.
-    void languageAppended();
+    // Finer notices, which keep the ticks and the selection: `change` makes
+    // the change to the document between the model's before and after.
+    void appendLanguage(const std::function<void()>& change);
+    void removeLanguage(int i, const std::function<void()>& change);
     void languageChanged(int i);
-    void languageRemoved(int i);
 
     bool isTicked(int i) const;
     void setTicked(int i, bool ticked);

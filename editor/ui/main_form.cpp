@@ -140,6 +140,10 @@ void TForm1::buildToolBar()
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
 }
 
 void TForm1::buildLists()
@@ -183,6 +187,9 @@ void TForm1::buildLists()
     RzListView2->header()->setSortIndicatorShown(false);
     RzListView2->header()->setSectionsMovable(false);
     connect(RzListView2->header(), &QHeaderView::sectionClicked, this, &TForm1::sortGridByColumn);
+    connect(RzListView1, &QAbstractItemView::doubleClicked, this, &TForm1::RzListView1DblClick);
+    connect(RzListView2, &QAbstractItemView::doubleClicked, this, &TForm1::RzListView2DblClick);
+    RzListView2->installEventFilter(this);
 
     new ColumnFitter(RzListView1);
     new ColumnFitter(RzListView2);
@@ -306,6 +313,14 @@ void TForm1::buildMenus()
     connect(Help1, &QAction::triggered, this, &TForm1::Help1Click);
     connect(MenuItem1, &QAction::triggered, this, &TForm1::MenuItem1Click);
     connect(New1, &QAction::triggered, this, &TForm1::New1Click);
+    connect(Rename2, &QAction::triggered, this, &TForm1::Rename2Click);
+    connect(Delete1, &QAction::triggered, this, &TForm1::Delete1Click);
+    connect(Rename1, &QAction::triggered, this, &TForm1::RzListView1DblClick);
+    connect(Delete2, &QAction::triggered, this, &TForm1::Delete2Click);
+    connect(Merge1, &QAction::triggered, this, &TForm1::Merge1Click);
+    connect(Importstrings1, &QAction::triggered, this, &TForm1::Importstrings1Click);
+    connect(ScanDelphi45projectforstringsDPRfiles1, &QAction::triggered, this,
+            &TForm1::ScanDelphi45projectforstringsDPRfiles1Click);
 
     connect(RzListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu4->popup(RzListView1->viewport()->mapToGlobal(pos));
@@ -337,17 +352,23 @@ void TForm1::buildDialogs()
 
 void TForm1::UpdateList()
 {
-    // The grid's columns are drawn from the document's languages, so bringing
-    // them in line is a rebuild of the header and a refit.
-    strings_->columnsChanged();
+    // The document keeps one column per language and one translation per
+    // language in every row, so the grid only needs its headers and widths
+    // brought up to date.
+    if (strings_->columnCount() > 0)
+        strings_->headerChanged(0);
+    for (int c = 1; c < strings_->columnCount(); ++c)
+        strings_->headerChanged(c);
     fitColumns();
 }
 
-void TForm1::documentReplaced()
+void TForm1::documentReplaced(bool newEncoding)
 {
-    Encoding = detectEncoding(Document);
-    languages_->setEncoding(Encoding);
-    strings_->setEncoding(Encoding);
+    if (newEncoding) {
+        Encoding = detectEncoding(Document);
+        languages_->setEncoding(Encoding);
+        strings_->setEncoding(Encoding);
+    }
     languages_->reload();
     strings_->reload();
     fitColumns();

@@ -12,10 +12,13 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class TKevra;
 class QActionGroup;
+class QDialog;
 class QMenu;
 class QSplitter;
 class QStatusBar;
@@ -113,13 +116,16 @@ public:
 
     // --- the two lists ---
     void UpdateList();        // the grid's columns follow the languages
-    void documentReplaced();  // both lists rebuilt from Document
+    // Both lists rebuilt from Document; ticks and selection are dropped. A
+    // loaded document gets its encoding worked out anew; a restored snapshot
+    // keeps the one its texts were edited in.
+    void documentReplaced(bool newEncoding = true);
     void RzListView1Change(); // status line
     void sortGridByColumn(int column);
     void fitColumns();
 
     // --- files ---
-    void LoadFile(const QString& FileName);
+    bool LoadFile(const QString& FileName); // false: reported, nothing changed
     bool SaveFile(const QString& FileName);
     void AddToRecent(const QString& FileName);
     void UpdateRecentFiles();
@@ -146,8 +152,28 @@ public:
     void MenuItem1Click();
     void New1Click();
 
+    // --- editing commands ---
+    void StoreUndo();
+    void updateUndoButtons();
+    void SpeedButton4Click(); // new language
+    void RzListView1DblClick(); // rename language
+    void Delete2Click();      // delete language
+    void SpeedButton3Click(); // new string
+    void Rename2Click();
+    void Delete1Click();
+    void RzListView2DblClick(); // translate
+    void SpeedButton7Click(); // undo
+    void SpeedButton6Click(); // redo
+    void Merge1Click();
+    void Importstrings1Click();
+    void ScanDelphi45projectforstringsDPRfiles1Click();
+    int selectedLanguage() const;          // -1 when none
+    std::vector<int> selectedRows() const; // in grid order
+    std::vector<int> tickedLanguages() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -170,6 +196,9 @@ private:
     bool askToSaveChanges(); // the warning of Open and of drops; false ends the command
     void resetUndo();
     void setCaptionFor(const QString& fileName);
+    int runDialog(QDialog& dialog); // centred over the window, through the seam
+    std::string toCell(const QString& text) const;
+    QString fromCell(const std::string& bytes) const;
 
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<TAboutForm> ownAbout_; // when start-up made none

@@ -49,12 +49,12 @@ void TForm1::resetUndo()
     SpeedButton7->setEnabled(false);
 }
 
-void TForm1::LoadFile(const QString& FileName)
+bool TForm1::LoadFile(const QString& FileName)
 {
     const std::string path = localPath(FileName);
     if (!kevra::fileExists(path)) {
         showError(Translate(QStringLiteral("File not found ")) + FileName);
-        return;
+        return false;
     }
     // Read completely before anything is touched: a damaged file leaves the
     // open word list as it was.
@@ -63,7 +63,7 @@ void TForm1::LoadFile(const QString& FileName)
         loaded = WordList(kevra::readWordListStrict(path));
     } catch (const kevra::IoError& e) {
         showError(QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
     Document = std::move(loaded);
     documentReplaced();
@@ -73,6 +73,7 @@ void TForm1::LoadFile(const QString& FileName)
     AddToRecent(FileName);
     Modified = false;
     resetUndo();
+    return true;
 }
 
 bool TForm1::SaveFile(const QString& FileName)

@@ -2,6 +2,8 @@
 
 #include "editor/document/word_list.h"
 
+#include <algorithm>
+
 namespace brixo {
 
 StringsModel::StringsModel(const WordList& words, QObject* parent)
@@ -33,15 +35,73 @@ void StringsModel::rowsAppended(int first, int last)
     endInsertRows();
 }
 
+void StringsModel::appendRows(int count, const std::function<void()>& change)
+{
+    if (count <= 0) {
+        change();
+        return;
+    }
+    const int first = words_.rowCount();
+    beginInsertRows({}, first, first + count - 1);
+    change();
+    endInsertRows();
+}
+
+void StringsModel::removeRows(const std::vector<int>& rows,
+                              const std::function<void(const std::vector<int>&)>& remove)
+{
+    // Contiguous runs, removed from the last so earlier indices stay valid;
+    // very scattered selections are cheaper as one reset.
+    std::vector<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<std::pair<int, int>> runs;
+    for (int j : sorted) {
+        if (!runs.empty() && runs.back().second + 1 == j)
+            runs.back().second = j;
+        else
+            runs.emplace_back(j, j);
+    }
+    constexpr size_t kMaxRuns = 64;
+    if (runs.size() > kMaxRuns) {
+        beginResetModel();
+        remove(sorted);
+        endResetModel();
+        return;
+    }
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        std::vector<int> run;
+        for (int j = it->first; j <= it->second; ++j)
+            run.push_back(j);
+        beginRemoveRows({}, it->first, it->second);
+        remove(run);
+        endRemoveRows();
+    }
+}
+
+void StringsModel::appendColumn(const std::function<void()>& change)
+{
+    const int c = columnCount();
+    beginInsertColumns({}, c, c);
+    change();
+    endInsertColumns();
+}
+
+void StringsModel::removeColumn(int column, const std::function<void()>& change)
+{
+    beginRemoveColumns({}, column, column);
+    change();
+    endRemoveColumns();
+}
+
+void StringsModel::headerChanged(int column)
+{
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void StringsModel::rowChanged(int j)
 {
     emit dataChanged(index(j, 0), index(j, columnCount() - 1), {Qt::DisplayRole});
-}
-
-void StringsModel::rowsRemoved(int first, int last)
-{
-    beginRemoveRows({}, first, last);
-    endRemoveRows();
 }
 
 void StringsModel::columnsChanged()

@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <functional>
+#include <vector>
 
 namespace brixo {
 
@@ -24,11 +26,19 @@ public:
 
     // The whole document changed (load, new, restore).
     void reload();
-    // Finer notices, which keep the selection of untouched rows.
+    // Finer notices, which keep the selection of untouched rows. Those with a
+    // `change` make the change to the document between before and after.
     void rowsAppended(int first, int last);
+    void appendRows(int count, const std::function<void()>& change);
+    // `remove` deletes the given rows from the document; it is called once per
+    // run of neighbouring rows, the last run first.
+    void removeRows(const std::vector<int>& rows,
+                    const std::function<void(const std::vector<int>&)>& remove);
+    void appendColumn(const std::function<void()>& change);
+    void removeColumn(int column, const std::function<void()>& change);
     void rowChanged(int j);
-    void rowsRemoved(int first, int last);
-    void columnsChanged(); // languages added, renamed or removed
+    void headerChanged(int column);
+    void columnsChanged(); // the columns as a whole
     void rowsReordered();  // after a sort: same rows, new order
 
     int rowCount(const QModelIndex& parent = {}) const override;

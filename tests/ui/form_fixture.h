@@ -54,7 +54,7 @@ protected:
     // Stands in for an editing command: a change the user made.
     void edit()
     {
-        form.UndoStates.StoreUndo(form.Document);
+        form.StoreUndo();
         form.Document.appendRow("edited");
         const int last = form.Document.rowCount() - 1;
         form.stringsModel()->rowsAppended(last, last);

@@ -114,8 +114,10 @@ TEST_F(Window, NewInTheGridsMenuDropsTheToolsMenuUnderTheToolsButton)
 TEST_F(Window, NewInTheLanguagesMenuPressesTheNewLanguageButton)
 {
     QSignalSpy pressed(form.SpeedButton4, &QToolButton::clicked);
+    prompter->dialogActions.push_back([](QDialog& d) { d.reject(); });
     form.MenuItem1->trigger();
     EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(prompter->dialogsRun, std::vector<QString>{"LNameForm"});
 }
 
 TEST_F(Window, StatusLineCountsLanguagesAndStrings)

@@ -1,0 +1,344 @@
+// The editing commands: languages, strings, translate, undo and redo, merge,
+// import and scan. Each asks, takes its undo snapshot, hands the change to the
+// document's rules and marks the word list modified, in the order that the
+// user sees.
+
+#include "editor/ui/main_form.h"
+
+#include "editor/document/document_rules.h"
+#include "editor/document/import_text.h"
+#include "editor/document/merge.h"
+#include "editor/document/pascal_scan.h"
+#include "editor/ui/file_dialogs.h"
+#include "editor/ui/flat_button.h"
+#include "editor/ui/languages_model.h"
+#include "editor/ui/name_form.h"
+#include "editor/ui/strings_model.h"
+#include "editor/ui/text_form.h"
+#include "kevra/core/file_bytes.h"
+#include "kevra/core/io_error.h"
+#include "kevra/kevra.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace brixo {
+
+namespace {
+
+std::string localPath(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+std::string TForm1::toCell(const QString& text) const
+{
+    return encodeCell(text, Encoding);
+}
+
+QString TForm1::fromCell(const std::string& bytes) const
+{
+    return decodeCell(bytes, Encoding);
+}
+
+int TForm1::runDialog(QDialog& dialog)
+{
+    // Input dialogs belong to no window (no walk over the form meets them),
+    // so they are placed over the main window by hand.
+    dialog.adjustSize();
+    dialog.move(geometry().center() - dialog.rect().center());
+    return prompter_->runDialog(dialog);
+}
+
+int TForm1::selectedLanguage() const
+{
+    const QModelIndexList rows = RzListView1->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
+std::vector<int> TForm1::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : RzListView2->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<int> TForm1::tickedLanguages() const
+{
+    std::vector<int> ticked;
+    for (int i = 0; i < Document.languageCount(); ++i)
+        if (languages_->isTicked(i))
+            ticked.push_back(i);
+    return ticked;
+}
+
+void TForm1::StoreUndo()
+{
+    UndoStates.StoreUndo(Document);
+    updateUndoButtons();
+}
+
+void TForm1::updateUndoButtons()
+{
+    SpeedButton7->setEnabled(UndoStates.canUndo());
+    SpeedButton6->setEnabled(UndoStates.canRedo());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the grid translates, as a double click does; the key goes on
+    // to the grid all the same.
+    if (watched == RzListView2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            RzListView2DblClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- languages
+
+void TForm1::SpeedButton4Click()
+{
+    TLNameForm dialog;
+    Kevra1->TranslateComponent(&dialog, true, 0);
+    dialog.setWindowTitle(Translate(QStringLiteral("Language name")));
+    if (runDialog(dialog) != QDialog::Accepted) {
+        UpdateList();
+        return;
+    }
+    // The snapshot comes before the test: a refused name still costs a step.
+    StoreUndo();
+    std::string name = languageNameFromInput(toCell(dialog.Edit1->text()));
+    if (languageNameTaken(Document, name)) {
+        showError(Translate(QStringLiteral("Language already exists!")));
+        return;
+    }
+    languages_->appendLanguage([&] {
+        strings_->appendColumn([&] { Document.addLanguage(std::move(name)); });
+    });
+    Modified = true;
+    UpdateList();
+}
+
+void TForm1::RzListView1DblClick()
+{
+    const int selected = selectedLanguage();
+    if (selected < 0)
+        return;
+    TLNameForm dialog;
+    Kevra1->TranslateComponent(&dialog, true, 0);
+    dialog.setWindowTitle(QStringLiteral("Language name"));
+    dialog.Edit1->setText(fromCell(Document.languageName(selected)));
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    StoreUndo();
+    std::string name = languageNameFromInput(toCell(dialog.Edit1->text()));
+    if (languageNameTaken(Document, name, selected)) {
+        showError(Translate(QStringLiteral("Language already exists!")));
+        return;
+    }
+    Document.setLanguageName(selected, std::move(name));
+    languages_->languageChanged(selected);
+    strings_->headerChanged(selected + 1);
+    Modified = true;
+    fitColumns();
+}
+
+void TForm1::Delete2Click()
+{
+    const int selected = selectedLanguage();
+    if (selected >= 0
+        && ask(MessageKind::Warning,
+               Translate(QStringLiteral("Delete the language ")) + fromCell(Document.languageName(selected))
+                   + QStringLiteral("?"),
+               MessageButtons::YesNo) == MessageAnswer::Yes) {
+        StoreUndo();
+        languages_->removeLanguage(selected, [&] {
+            strings_->removeColumn(selected + 1, [&] { Document.deleteLanguage(selected); });
+        });
+        Modified = true;
+    }
+    UpdateList();
+}
+
+// ---------------------------------------------------------------- strings
+
+void TForm1::SpeedButton3Click()
+{
+    TTextForm dialog;
+    Kevra1->TranslateComponent(&dialog, true, 0);
+    dialog.setWindowTitle(Translate(QStringLiteral("String name")));
+    if (runDialog(dialog) == QDialog::Accepted) {
+        std::string text = toCell(fromEditText(dialog.Memo1->toPlainText()));
+        if (nativeStringExistsIgnoringCaseAz(Document, text)) {
+            showError(Translate(QStringLiteral("String already exists!")));
+            return;
+        }
+        StoreUndo();
+        strings_->appendRows(1, [&] { Document.appendRow(std::move(text)); });
+        Modified = true;
+    }
+    fitColumns();
+}
+
+void TForm1::Rename2Click()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    const int row = rows.front();
+    // Left untranslated on purpose: caption and buttons stay as designed.
+    TLNameForm dialog;
+    dialog.setWindowTitle(QStringLiteral("String name"));
+    dialog.Edit1->setText(fromCell(Document.native(row)));
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    StoreUndo();
+    Document.setNative(row, toCell(dialog.Edit1->text()));
+    strings_->rowChanged(row);
+    Modified = true;
+    fitColumns();
+}
+
+void TForm1::Delete1Click()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return;
+    const QString question = rows.size() > 1 ? QStringLiteral("Delete selected strings?")
+                                             : QStringLiteral("Delete selected string?");
+    if (ask(MessageKind::Warning, Translate(question), MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    StoreUndo();
+    strings_->removeRows(rows, [&](const std::vector<int>& run) { Document.deleteRows(run); });
+    Modified = true;
+}
+
+void TForm1::RzListView2DblClick()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    const int row = rows.front();
+    const std::vector<int> ticked = tickedLanguages();
+    if (ticked.empty()) {
+        showError(Translate(QStringLiteral("Select languages first!")));
+        return;
+    }
+    TTextForm dialog;
+    Kevra1->TranslateComponent(&dialog, true, 0);
+    dialog.Memo1->setPlainText(toEditText(fromCell(translationToEdit(Document, row, ticked))));
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    StoreUndo();
+    translateRow(Document, row, ticked, toCell(fromEditText(dialog.Memo1->toPlainText())));
+    strings_->rowChanged(row);
+    Modified = true;
+    fitColumns();
+}
+
+// ---------------------------------------------------------------- undo
+
+void TForm1::SpeedButton7Click()
+{
+    if (UndoStates.Undo(Document))
+        documentReplaced(false);
+    updateUndoButtons();
+}
+
+void TForm1::SpeedButton6Click()
+{
+    if (UndoStates.Redo(Document))
+        documentReplaced(false);
+    updateUndoButtons();
+}
+
+// ---------------------------------------------------------------- merge
+
+void TForm1::Merge1Click()
+{
+    OpenDialog1->Title = Translate(QStringLiteral("Merge"));
+    if (!prompter_->chooseOpenFile(this, *OpenDialog1))
+        return;
+    const QString file = OpenDialog1->FileName;
+    // A file that is not there ends the merge before anything changes (rather
+    // than merging the list into itself).
+    if (!kevra::fileExists(localPath(file))) {
+        showError(Translate(QStringLiteral("File not found ")) + file);
+        return;
+    }
+    Modified = true;
+    StoreUndo();
+    const TState A = Document.saveState();
+    const UndoRing ring = UndoStates;
+    // The merged file names the document (caption, name, recent files); the
+    // rest of what loading resets is put back afterwards.
+    if (!LoadFile(file)) {
+        UndoStates = ring;
+        Modified = true;
+        updateUndoButtons();
+        return;
+    }
+    const TState B = Document.saveState();
+    Document.restoreState(mergeStates(A, B));
+    UndoStates = ring;
+    Modified = true;
+    updateUndoButtons();
+    documentReplaced();
+}
+
+// ---------------------------------------------------------------- harvest
+
+void TForm1::Importstrings1Click()
+{
+    if (!prompter_->chooseOpenFile(this, *OpenDialog2))
+        return;
+    StoreUndo();
+    ImportResult result;
+    try {
+        result = importTextFile(Document, localPath(OpenDialog2->FileName));
+    } catch (const kevra::IoError& e) {
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    const int count = static_cast<int>(result.rowsToAppend.size());
+    strings_->appendRows(count, [&] { Document.appendRows(std::move(result.rowsToAppend)); });
+    if (result.lineRead)
+        Modified = true;
+    fitColumns();
+}
+
+void TForm1::ScanDelphi45projectforstringsDPRfiles1Click()
+{
+    if (!prompter_->chooseOpenFiles(this, *OpenDialog3))
+        return;
+    // No undo step and no modified mark: the scan only offers candidates.
+    SourceScanner scanner(Document);
+    for (const QString& file : OpenDialog3->Files) {
+        std::vector<std::string> found;
+        try {
+            found = scanner.scanFile(localPath(file));
+        } catch (const kevra::IoError& e) {
+            showError(QString::fromUtf8(e.what()));
+            break;
+        }
+        const int count = static_cast<int>(found.size());
+        strings_->appendRows(count, [&] { Document.appendRows(std::move(found)); });
+    }
+    fitColumns();
+}
+
+} // namespace brixo
