@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 
 namespace brixo {
@@ -47,6 +48,14 @@ void translateColumnCaptions(TForm1& form)
 {
     form.languagesModel()->setHeaderText(form.Translate(QStringLiteral("Languages")));
     form.stringsModel()->setNativeHeader(form.Translate(QStringLiteral("Native strings")));
+}
+
+// The about box's text lines size themselves to their text, so a longer
+// translation is not cut off. The first line has a fixed width and wraps.
+void fitAboutTextLines(TAboutForm& about)
+{
+    for (QLabel* line : {about.Label2, about.Label3, about.Label4})
+        line->adjustSize();
 }
 
 // The interface word list beside the program, one Language menu item per
@@ -111,8 +120,10 @@ void TForm1::English1Click(QAction* item)
     Kevra1->SetLanguage(language);
     // The texts on screen are in the previous language: look them up there.
     Kevra1->TranslateComponent(this, true, previous);
-    if (AboutForm)
+    if (AboutForm) {
         Kevra1->TranslateComponent(AboutForm, true, previous);
+        fitAboutTextLines(*AboutForm);
+    }
     translateColumnCaptions(*this);
     RzListView1Change();
     // The walk went through the recent-file items too; they show paths.
@@ -135,6 +146,7 @@ EditorWindows CreateEditorWindows(std::unique_ptr<Prompter> prompter)
     // interface language.
     form.Kevra1->TranslateComponent(&form, true, 0);
     form.Kevra1->TranslateComponent(windows.AboutForm.get(), true, 0);
+    fitAboutTextLines(*windows.AboutForm);
     translateColumnCaptions(form);
     form.UpdateRecentFiles();
     return windows;

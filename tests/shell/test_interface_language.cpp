@@ -3,6 +3,7 @@
 #include "editor/shell/program_start.h"
 #include "editor/ui/about_form.h"
 #include "editor/ui/file_dialogs.h"
+#include "editor/ui/flat_button.h"
 #include "editor/ui/languages_model.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/main_form_startup.h"
@@ -135,7 +136,7 @@ TEST_F(InterfaceLanguage, SavedLanguageShowsTheWindowsInIt)
     EXPECT_EQ(form.Kevra1->Language(), 1);
     EXPECT_EQ(form.SpeedButton1->text(), "Datei...");
     EXPECT_EQ(form.SpeedButton4->text(), "Neue\nSprache");
-    EXPECT_EQ(form.SpeedButton7->text(), "R\u00fcckg\u00e4ngig");
+    EXPECT_EQ(form.SpeedButton7->text(), "R\u00fcck-\ng\u00e4ngig");
     EXPECT_EQ(form.New2->text(), "Neu");
     EXPECT_EQ(form.Recentfiles1->title(), "Zuletzt ge\u00f6ffnet");
     EXPECT_EQ(form.Language1->title(), "Sprache");
@@ -145,7 +146,7 @@ TEST_F(InterfaceLanguage, SavedLanguageShowsTheWindowsInIt)
     EXPECT_EQ(header(form.languagesModel()), "Sprachen");
     EXPECT_EQ(header(form.stringsModel()), "Originaltexte");
     EXPECT_EQ(windows.AboutForm->windowTitle(), "\u00dcber Brixo Editor");
-    EXPECT_EQ(windows.AboutForm->Label3->text(), "Ein Werk der Entwickler von Brixo Editor.");
+    EXPECT_EQ(windows.AboutForm->Label3->text(), "Von den Entwicklern des Brixo Editor.");
     // Messages follow the language too.
     EXPECT_EQ(form.Translate("Select languages first!"), "Bitte zuerst Sprachen ausw\u00e4hlen!");
 }
@@ -245,6 +246,23 @@ TEST_F(InterfaceLanguage, SwitchingBackAndForthRestoresEveryText)
     // The document was never touched by the walks.
     EXPECT_EQ(form.Document.languageName(0), "GERMAN");
     EXPECT_FALSE(form.Modified);
+}
+
+// The about box's lines take the length of their translation, and the
+// maker's line stays clear of the button beside it.
+TEST_F(InterfaceLanguage, AboutBoxLinesFitTheirTranslations)
+{
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    const brixo::TAboutForm& about = *windows.AboutForm;
+    for (const QString& language : {kGerman, kFrench, kSpanish, QStringLiteral("English")}) {
+        pick(form, language);
+        for (const QLabel* line : {about.Label2, about.Label3, about.Label4}) {
+            EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
+            EXPECT_LE(line->geometry().right(), about.width()) << line->text().toStdString();
+        }
+        EXPECT_LT(about.Label3->geometry().right(), about.SpeedButton1->x()) << about.Label3->text().toStdString();
+    }
 }
 
 TEST_F(InterfaceLanguage, PickingTheMarkedLanguageDoesNothing)
