@@ -123,6 +123,10 @@ void writeFileAtomically(const std::string& path, const std::string& bytes)
     const bool targetExists = ::stat(path.c_str(), &target) == 0;
     if (targetExists && S_ISDIR(target.st_mode))
         throw IoError(io_text::AccessDenied);
+    // The rename below needs only the folder's permission: without this test
+    // a file the user may not write would be replaced all the same.
+    if (targetExists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        throwForErrno(errno);
 
     std::string tmpl = directoryOf(path) + "/.brixo-save-XXXXXX";
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));

@@ -1,6 +1,7 @@
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/io_error.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,22 @@ TEST(FileBytes, ReadOnlyFolderIsAccessDenied)
     std::filesystem::create_directory(dir.file("ro"));
     ::chmod(dir.file("ro").c_str(), 0555);
     EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(dir.file("ro/x.lng"), "x"); }), "File access denied");
+}
+
+TEST(FileBytes, AFileWithoutWritePermissionIsNotReplaced)
+{
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+    const auto p = dir.write("read-only.lng", "old content");
+    ::chmod(p.c_str(), 0444);
+    std::string error;
+    {
+        Unprivileged nobody;
+        if (!nobody.active())
+            GTEST_SKIP() << "cannot run as an ordinary user: " << nobody.reason();
+        error = errorOf([&] { kevra::writeFileAtomically(p, "new content"); });
+    }
+    EXPECT_EQ(error, "File access denied");
+    EXPECT_EQ(TempDir::read(p), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
