@@ -3,18 +3,25 @@
 // stable sort of the same rows. Each ratio is measured within one run.
 
 #include "editor/ui/main_form.h"
+#include "editor/ui/languages_model.h"
+#include "editor/ui/name_form.h"
+#include "editor/ui/prompter.h"
 #include "editor/ui/strings_model.h"
+#include "editor/ui/text_form.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace {
@@ -145,6 +152,77 @@ void BM_HeaderClickSort(benchmark::State& state)
     state.counters["click/plain"] = click / plain;
 }
 BENCHMARK(BM_HeaderClickSort)->Arg(0)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Answers every question with Yes and every dialog by typing a text and
+// pressing OK, so that the handlers run their whole way.
+class YesPrompter : public brixo::Prompter {
+public:
+    brixo::MessageAnswer message(QWidget*, brixo::MessageKind, const QString&, brixo::MessageButtons) override
+    {
+        return brixo::MessageAnswer::Yes;
+    }
+    int runDialog(QDialog& dialog) override
+    {
+        if (auto* name = dynamic_cast<brixo::TLNameForm*>(&dialog))
+            name->Edit1->setText(QStringLiteral("Bench %1").arg(++counter));
+        else if (auto* text = dynamic_cast<brixo::TTextForm*>(&dialog))
+            text->Memo1->setPlainText(QStringLiteral("Bench text %1").arg(++counter));
+        return QDialog::Accepted;
+    }
+    bool chooseOpenFile(QWidget*, brixo::TOpenDialog&) override { return false; }
+    bool chooseOpenFiles(QWidget*, brixo::TOpenDialog&) override { return false; }
+    bool chooseSaveFile(QWidget*, brixo::TSaveDialog&) override { return false; }
+    int counter = 0;
+};
+
+// Every handler that needs no file against the cost of one StoreUndo on the
+// same 100,000-row list.
+void BM_EditHandlers(benchmark::State& state)
+{
+    brixo::TForm1 form;
+    form.setPrompter(std::make_unique<YesPrompter>());
+    form.resize(900, 600);
+    form.show();
+    form.Document = brixo::WordList(kevra::readWordListStrict(bigFile()));
+    form.documentReplaced();
+    QCoreApplication::processEvents();
+    auto selectRow = [&](int j) {
+        form.RzListView2->selectionModel()->select(form.stringsModel()->index(j, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    auto selectLanguage = [&](int i) {
+        form.RzListView1->selectionModel()->select(form.languagesModel()->index(i), QItemSelectionModel::ClearAndSelect);
+    };
+    form.languagesModel()->setTicked(2, true);
+    form.languagesModel()->setTicked(5, true);
+
+    struct Handler { const char* name; std::function<void()> run; double total = 0; };
+    std::vector<Handler> handlers = {
+        {"store_undo", [&] { form.UndoStates.StoreUndo(form.Document); }},
+        {"new_string", [&] { form.SpeedButton3Click(); }},
+        {"translate", [&] { selectRow(50000); form.RzListView2DblClick(); }},
+        {"rename_string", [&] { selectRow(60000); form.Rename2Click(); }},
+        {"delete_string", [&] { selectRow(70000); form.Delete1Click(); }},
+        {"new_language", [&] { form.SpeedButton4Click(); }},
+        {"rename_language", [&] { selectLanguage(form.Document.languageCount() - 1); form.RzListView1DblClick(); }},
+        {"delete_language", [&] { selectLanguage(form.Document.languageCount() - 1); form.Delete2Click(); }},
+        {"undo", [&] { form.SpeedButton7Click(); }},
+        {"redo", [&] { form.SpeedButton6Click(); }},
+    };
+    for (auto _ : state) {
+        for (Handler& h : handlers) {
+            const auto t0 = Clock::now();
+            h.run();
+            QCoreApplication::processEvents();
+            h.total += seconds(t0, Clock::now());
+        }
+    }
+    const double undo = handlers.front().total;
+    state.counters["store_undo_ms"] = 1000 * undo / static_cast<double>(state.iterations());
+    for (size_t i = 1; i < handlers.size(); ++i)
+        state.counters[std::string(handlers[i].name) + "/store_undo"] = handlers[i].total / undo;
+}
+BENCHMARK(BM_EditHandlers)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

@@ -29,6 +29,28 @@ void ColumnFitter::fit()
     stretchLast();
 }
 
+void ColumnFitter::growForRow(int row)
+{
+    if (!view_->model())
+        return;
+    const int columns = view_->model()->columnCount();
+    bool grown = false;
+    {
+        QScopedValueRollback guard(busy_, true);
+        // The stretched last column already fills what is free.
+        const int last = columns >= 2 ? columns - 1 : columns;
+        for (int c = 0; c < last; ++c) {
+            const int wanted = view_->sizeHintForIndex(view_->model()->index(row, c)).width();
+            if (wanted > view_->header()->sectionSize(c)) {
+                view_->header()->resizeSection(c, wanted);
+                grown = true;
+            }
+        }
+    }
+    if (grown)
+        stretchLast();
+}
+
 void ColumnFitter::stretchLast()
 {
     if (busy_ || !view_->model())

@@ -15,12 +15,13 @@ class ColumnFitter : public QObject {
 public:
     // How many rows beside the visible ones a fit measures: enough to look
     // right, few enough to stay quick on a hundred thousand rows.
-    static constexpr int MeasuredRows = 500;
+    static constexpr int MeasuredRows = 200;
     static constexpr int MinStretchedWidth = 5;
 
     explicit ColumnFitter(QTreeView* view);
 
     void fit();            // every column to its contents, then stretch
+    void growForRow(int row); // widen columns that this row's cells overflow
     void stretchLast();    // only the stretch
 
 protected:

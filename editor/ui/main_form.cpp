@@ -381,6 +381,12 @@ void TForm1::fitColumns()
             fitter->fit();
 }
 
+void TForm1::fitRow(int row)
+{
+    if (auto* fitter = RzListView2->findChild<ColumnFitter*>(QString(), Qt::FindDirectChildrenOnly))
+        fitter->growForRow(row);
+}
+
 void TForm1::RzListView1Change()
 {
     StatusBar1->showMessage(Translate(QStringLiteral("Languages: "))

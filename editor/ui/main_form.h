@@ -123,6 +123,7 @@ public:
     void RzListView1Change(); // status line
     void sortGridByColumn(int column);
     void fitColumns();
+    void fitRow(int row); // cheap refit after one row of the grid changed
 
     // --- files ---
     bool LoadFile(const QString& FileName); // false: reported, nothing changed

@@ -190,8 +190,8 @@ void TForm1::SpeedButton3Click()
         StoreUndo();
         strings_->appendRows(1, [&] { Document.appendRow(std::move(text)); });
         Modified = true;
+        fitRow(Document.rowCount() - 1);
     }
-    fitColumns();
 }
 
 void TForm1::Rename2Click()
@@ -210,7 +210,7 @@ void TForm1::Rename2Click()
     Document.setNative(row, toCell(dialog.Edit1->text()));
     strings_->rowChanged(row);
     Modified = true;
-    fitColumns();
+    fitRow(row);
 }
 
 void TForm1::Delete1Click()
@@ -247,7 +247,7 @@ void TForm1::RzListView2DblClick()
     translateRow(Document, row, ticked, toCell(fromEditText(dialog.Memo1->toPlainText())));
     strings_->rowChanged(row);
     Modified = true;
-    fitColumns();
+    fitRow(row);
 }
 
 // ---------------------------------------------------------------- undo
