@@ -55,7 +55,6 @@ int TForm1::runDialog(QDialog& dialog)
 {
     // Input dialogs belong to no window (no walk over the form meets them),
     // so they are placed over the main window by hand.
-    dialog.adjustSize();
     dialog.move(geometry().center() - dialog.rect().center());
     return prompter_->runDialog(dialog);
 }

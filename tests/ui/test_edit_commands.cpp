@@ -50,6 +50,7 @@ protected:
             captions.push_back(dialog.windowTitle());
             shownTexts.push_back(dialog.Memo1->toPlainText());
             okEnabledAtStart.push_back(dialog.SpeedButton1->isEnabled());
+            sizes.push_back(dialog.size());
             dialog.Memo1->selectAll();
             const QStringList lines = text.split(QLatin1Char('\n'));
             for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -78,6 +79,7 @@ protected:
     std::vector<QString> captions;
     std::vector<QString> shownTexts;
     std::vector<bool> okEnabledAtStart;
+    std::vector<QSize> sizes;
 };
 
 const kevra::WordListContents kThree{{"GERMAN", "FRENCH", "SPANISH"},
@@ -228,6 +230,8 @@ TEST_F(EditCommands, NewStringKeepsItsLinesAndGetsAnEmptyCellPerLanguage)
     answerText(QStringLiteral("two\nlines"));
     form.SpeedButton3->click();
     EXPECT_EQ(captions, std::vector<QString>{"String name"});
+    EXPECT_EQ(sizes, std::vector<QSize>{QSize(TTextForm::ClientWidth, TTextForm::ClientHeight)})
+        << "shown at its designed size";
     ASSERT_EQ(form.Document.rowCount(), 3);
     EXPECT_EQ(form.Document.native(2), "two\r\nlines");
     EXPECT_EQ(form.Document.row(2).translations, (std::vector<std::string>{"", "", ""}));
