@@ -13,7 +13,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -70,12 +73,12 @@ Fixture& fixture()
 }
 
 // One read() of the whole file into a buffer of its size.
-void plainRead(const std::string& path, std::string& buffer)
+void plainRead(const std::string& path, char* buffer, size_t size)
 {
     const int fd = ::open(path.c_str(), O_RDONLY);
     size_t got = 0;
-    while (got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
         if (n <= 0)
             break;
         got += static_cast<size_t>(n);
@@ -83,20 +86,22 @@ void plainRead(const std::string& path, std::string& buffer)
     ::close(fd);
 }
 
-// The baseline: the best of several plain reads, taken in this run.
+// The baseline: the median of many plain reads of the file into one buffer,
+// taken in this run.
 double plainReadSeconds()
 {
     static const double seconds = [] {
         Fixture& f = fixture();
-        std::string buffer(f.bytes, '\0');
-        double best = 1e9;
-        for (int i = 0; i < 20; ++i) {
+        auto buffer = std::make_unique_for_overwrite<char[]>(f.bytes);
+        std::vector<double> times;
+        for (int i = 0; i < 51; ++i) {
             const auto start = Clock::now();
-            plainRead(f.file, buffer);
-            benchmark::DoNotOptimize(buffer.data());
-            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+            plainRead(f.file, buffer.get(), f.bytes);
+            benchmark::DoNotOptimize(buffer.get());
+            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         }
-        return best;
+        std::nth_element(times.begin(), times.begin() + 25, times.end());
+        return times[25];
     }();
     return seconds;
 }
@@ -124,10 +129,10 @@ void measure(benchmark::State& state, Work work)
 
 void BM_PlainRead(benchmark::State& state)
 {
-    std::string buffer(fixture().bytes, '\0');
+    auto buffer = std::make_unique_for_overwrite<char[]>(fixture().bytes);
     measure(state, [&](Fixture& f) {
-        plainRead(f.file, buffer);
-        return buffer.data();
+        plainRead(f.file, buffer.get(), f.bytes);
+        return buffer.get();
     });
 }
 
@@ -172,4 +177,17 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Steady state: freed memory stays in the process, so the figures do not
+    // swing with the kernel's cost of faulting in fresh pages (large on a
+    // virtual machine). The first load of a process pays those faults once.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -59,7 +59,10 @@ bool TKevra::LoadLanguageList(const QString& fileName)
 
 int TKevra::LanguageByName(const QString& name) const
 {
-    return table_.LanguageByName(kevra::encodeText(name, encoding()));
+    bool lossless = true;
+    const std::string bytes = kevra::encodeText(name, encoding(), &lossless);
+    // A name the table's code page cannot hold is no name in the table.
+    return lossless ? table_.LanguageByName(bytes) : -1;
 }
 
 QString TKevra::LanguageName(int language) const

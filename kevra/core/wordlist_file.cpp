@@ -29,19 +29,37 @@ public:
         return true;
     }
 
-    bool readCell(std::string& text)
+    // The cell's bytes as a view into the input; no copy is made here.
+    bool readCell(std::string_view& text)
     {
         int32_t length = 0;
         if (!readInteger(length))
             return false;
         if (length <= 0) {
-            text.clear();
+            text = {};
             return true;
         }
         if (bytes_.size() - pos_ < static_cast<size_t>(length))
             return false;
-        text.assign(bytes_.data() + pos_, static_cast<size_t>(length));
+        text = bytes_.substr(pos_, static_cast<size_t>(length));
         pos_ += static_cast<size_t>(length);
+        return true;
+    }
+
+    // A row of `cells` strings; false when the bytes end inside it.
+    bool readRow(size_t cells, std::vector<std::string>& row)
+    {
+        // Every cell takes at least its 4-byte length: a row the rest cannot
+        // hold is refused before anything is reserved for it.
+        if ((bytes_.size() - pos_) / 4 < cells)
+            return false;
+        row.reserve(cells);
+        for (size_t c = 0; c < cells; ++c) {
+            std::string_view text;
+            if (!readCell(text))
+                return false;
+            row.emplace_back(text);
+        }
         return true;
     }
 
@@ -63,10 +81,10 @@ bool readHeader(Cursor& in, WordListContents& out)
         return false;
     out.languages.clear();
     for (int32_t i = 0; i < count; ++i) {
-        std::string name;
+        std::string_view name;
         if (!in.readCell(name))
             return false;
-        out.languages.push_back(std::move(name));
+        out.languages.emplace_back(name);
     }
     return true;
 }
@@ -81,10 +99,9 @@ WordListContents parseWordListStrict(std::string_view bytes)
         readBeyondEnd();
     const size_t cells = 1 + out.languages.size();
     while (!in.atEnd()) {
-        std::vector<std::string> row(cells);
-        for (auto& cell : row)
-            if (!in.readCell(cell))
-                readBeyondEnd();
+        std::vector<std::string> row;
+        if (!in.readRow(cells, row))
+            readBeyondEnd();
         out.rows.push_back(std::move(row));
     }
     return out;
@@ -103,14 +120,8 @@ bool parseWordListLenient(std::string_view bytes, WordListContents& out)
         return false;
     const size_t cells = 1 + result.languages.size();
     while (!in.atEnd()) {
-        std::vector<std::string> row(cells);
-        bool complete = true;
-        for (auto& cell : row)
-            if (!in.readCell(cell)) {
-                complete = false;
-                break;
-            }
-        if (!complete)
+        std::vector<std::string> row;
+        if (!in.readRow(cells, row))
             break;
         result.rows.push_back(std::move(row));
     }
@@ -155,7 +166,8 @@ std::string serializeWordList(const WordListContents& contents)
     };
     const auto putCell = [&](std::string_view text) {
         putInteger(text.size());
-        std::memcpy(p, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(p, text.data(), text.size());
         p += text.size();
     };
     putInteger(contents.languages.size());

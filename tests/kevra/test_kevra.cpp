@@ -181,7 +181,10 @@ TEST_F(Kevra, Windows1252TableIsReadInItsCodePage)
     EXPECT_EQ(kevra.Translate("Open", 0), QString::fromUtf8("Ouvrir \xC3\xA0 \xE2\x82\xAC"));
     EXPECT_EQ(kevra.Translate(QString::fromUtf8("caf\xC3\xA9"), 0), "Bar");
     EXPECT_EQ(kevra.Translate(QString::fromUtf8("CAF\xC3\x89 et caf\xC3\xA9"), 0), "Bar et Bar");
-    // a text the code page cannot hold matches nothing and comes back whole
+    // a name or text the code page cannot hold matches nothing ("?" stands for it)
+    ASSERT_TRUE(kevra.LoadLanguageList(write("q.lng", {{"?", "\xE9"}, {{"Open", "Ouvrir", "x"}}})));
+    EXPECT_EQ(kevra.LanguageByName(QString::fromUtf8("\xD0\x96")), -1);
+    EXPECT_EQ(kevra.LanguageByName("?"), 1);
     const QString foreign = QString::fromUtf8("Open \xD0\x96");
     EXPECT_EQ(kevra.Translate(foreign, 0), foreign);
 }
