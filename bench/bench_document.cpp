@@ -4,6 +4,7 @@
 //   ratio_vs_*       our time / the baseline's time (lower is better)
 //   x_at_half_size   our best time at n / our best time at n/2 (2 = linear)
 //   ns_per_item      our time per row or line
+// Every time is the thread's CPU time (reported as the manual time).
 
 #include "editor/document/document_rules.h"
 #include "editor/document/import_text.h"
@@ -15,7 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,21 @@ namespace {
 
 constexpr int kLanguages = 10;
 
+// The thread's CPU time: on a shared machine, time spent waiting for a core
+// would otherwise swamp what is measured.
+double cpuNow()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 template <typename F>
 double seconds(F&& f)
 {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpuNow();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return cpuNow() - t0;
 }
 
 template <typename F>
@@ -40,6 +51,19 @@ double bestOf(int runs, F&& f)
     for (int i = 0; i < runs; ++i)
         best = std::min(best, seconds(f));
     return best;
+}
+
+// Best time at full size over best time at half size, the two run in turn so
+// that neither finds its data warmer in the caches than the other.
+template <typename Full, typename Half>
+double growth(Full&& full, Half&& half)
+{
+    double bestFull = 1e30, bestHalf = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        bestFull = std::min(bestFull, seconds(full));
+        bestHalf = std::min(bestHalf, seconds(half));
+    }
+    return bestFull / bestHalf;
 }
 
 std::string nativeText(int k) { return "Native string number " + std::to_string(k); }
@@ -280,10 +304,8 @@ void BM_Merge(benchmark::State& state)
         total += t;
     }
     const WordList ha = makeList(n / 2), hb = makeList(n / 2, n / 4, 2);
-    const double full = bestOf(3, [&] { mergeOnce(a, b); });
-    const double half = bestOf(3, [&] { mergeOnce(ha, hb); });
     setCommon(state, total, 2.0 * n);
-    state.counters["x_at_half_size"] = full / half;
+    state.counters["x_at_half_size"] = growth([&] { mergeOnce(a, b); }, [&] { mergeOnce(ha, hb); });
 }
 BENCHMARK(BM_Merge)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -342,10 +364,9 @@ void harvestBenchmark(benchmark::State& state)
     }
     const WordList halfList = makeList(n / 2);
     const std::string halfText = MakeText(n / 2, n / 2);
-    const double full = bestOf(3, [&] { harvestOnce(list, text, Fast); });
-    const double half = bestOf(3, [&] { harvestOnce(halfList, halfText, Fast); });
     setCommon(state, total, n);
-    state.counters["x_at_half_size"] = full / half;
+    state.counters["x_at_half_size"] =
+        growth([&] { harvestOnce(list, text, Fast); }, [&] { harvestOnce(halfList, halfText, Fast); });
 }
 
 template <auto Fast, auto Plain, auto MakeText>
@@ -377,4 +398,17 @@ BENCHMARK(BM_ScanVsPlain)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosec
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Keep freed memory in the process: otherwise whichever run first needs
+    // more memory than the last one freed pays the kernel for fresh pages,
+    // and that, not the algorithm, decides the comparisons.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

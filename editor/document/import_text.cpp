@@ -6,7 +6,6 @@
 
 #include "kevra/core/file_bytes.h"
 
-
 namespace brixo {
 
 ImportResult importTextLines(const WordList& list, std::string_view bytes)
@@ -15,13 +14,14 @@ ImportResult importTextLines(const WordList& list, std::string_view bytes)
     ImportResult result;
     result.lineRead = !lines.empty();
 
-    // Views into the list's rows and into `bytes`: both outlive the set.
-    TextIndex<CaseAzText> present(static_cast<size_t>(list.rowCount()) + lines.size());
+    // Views into the list's rows and into `bytes`: both outlive the index.
+    std::vector<std::string_view> natives;
+    natives.reserve(static_cast<size_t>(list.rowCount()));
     for (int j = 0; j < list.rowCount(); ++j)
-        present.insert(list.native(j));
-    for (auto line : lines)
-        if (present.insert(line).second)
-            result.rowsToAppend.emplace_back(line);
+        natives.push_back(list.native(j));
+    TextIndex<CaseAzText> present(natives.size() + lines.size());
+    present.insertAll(natives, [](size_t) {});
+    present.insertAll(lines, [&](size_t i) { result.rowsToAppend.emplace_back(lines[i]); });
     return result;
 }
 

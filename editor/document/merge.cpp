@@ -33,17 +33,23 @@ TState mergeStates(const TState& A, const TState& B)
     const size_t languages = R.Languages.size();
 
     // New native strings, in B's order, each with empty translations.
+    auto nativesOf = [](const std::vector<RowPtr>& rows) {
+        std::vector<std::string_view> out;
+        out.reserve(rows.size());
+        for (const auto& row : rows)
+            out.push_back(row->native);
+        return out;
+    };
+    const auto nativesB = nativesOf(B.Rows);
     TextIndex<ExactText> natives(A.Rows.size() + B.Rows.size());
-    for (const auto& row : A.Rows)
-        natives.insert(row->native);
+    natives.insertAll(nativesOf(A.Rows), [](size_t) {});
     R.Rows = A.Rows;
-    for (const auto& row : B.Rows)
-        if (natives.insert(row->native).second) {
-            auto added = std::make_shared<Row>();
-            added->native = row->native;
-            added->translations.resize(languages);
-            R.Rows.push_back(std::move(added));
-        }
+    natives.insertAll(nativesB, [&](size_t l) {
+        auto added = std::make_shared<Row>();
+        added->native = B.Rows[l]->native;
+        added->translations.resize(languages);
+        R.Rows.push_back(std::move(added));
+    });
 
     // For each language of the result, the last language of B of that name.
     std::vector<int> fromB(languages, -1);
@@ -59,26 +65,33 @@ TState mergeStates(const TState& A, const TState& B)
             }
     }
 
-    // For each native string of B, its last row in B.
-    TextIndex<ExactText> lastRow(anyShared ? B.Rows.size() : 0);
-    if (anyShared)
-        for (size_t l = 0; l < B.Rows.size(); ++l)
-            *lastRow.insert(B.Rows[l]->native).first = static_cast<int>(l);
+    // For each native string of B, its last row in B: B's strings are entered
+    // from the last to the first, so the first entry of a text is its last row.
+    std::vector<const Row*> source(R.Rows.size(), nullptr);
+    if (anyShared) {
+        const std::vector<std::string_view> backwards(nativesB.rbegin(), nativesB.rend());
+        TextIndex<ExactText> lastRow(B.Rows.size());
+        lastRow.insertAll(backwards, [](size_t) {});
+        lastRow.findAll(nativesOf(R.Rows), [&](size_t k, const int* position) {
+            if (position)
+                source[k] = B.Rows[B.Rows.size() - 1 - static_cast<size_t>(*position)].get();
+        });
+    }
 
-    for (auto& ptr : R.Rows) {
-        const Row* source = nullptr;
-        if (anyShared)
-            if (const int* l = lastRow.find(ptr->native))
-                source = B.Rows[static_cast<size_t>(*l)].get();
-        if (!source && ptr->translations.size() == languages)
+    for (size_t k = 0; k < R.Rows.size(); ++k) {
+        const Row& old = *R.Rows[k];
+        if (!source[k] && old.translations.size() == languages)
             continue; // unchanged: stays shared with A
-        auto row = std::make_shared<Row>(*ptr);
-        row->translations.resize(languages);
-        if (source)
-            for (size_t i = 0; i < languages; ++i)
-                if (fromB[i] >= 0)
-                    row->translations[i] = translationOf(*source, static_cast<size_t>(fromB[i]));
-        ptr = std::move(row);
+        auto row = std::make_shared<Row>();
+        row->native = old.native;
+        row->translations.reserve(languages);
+        for (size_t i = 0; i < languages; ++i) {
+            if (source[k] && fromB[i] >= 0)
+                row->translations.push_back(translationOf(*source[k], static_cast<size_t>(fromB[i])));
+            else
+                row->translations.push_back(translationOf(old, i));
+        }
+        R.Rows[k] = std::move(row);
     }
 
     R.StringCount = static_cast<int>(R.Rows.size());

@@ -36,20 +36,21 @@ std::vector<std::string> pascalLiterals(std::string_view line)
 
 SourceScanner::SourceScanner(const WordList& list) : snapshot_(list.saveState()), present_(snapshot_.Rows.size())
 {
+    std::vector<std::string_view> natives;
+    natives.reserve(snapshot_.Rows.size());
     for (const auto& row : snapshot_.Rows)
-        present_.insert(row->native);
+        natives.push_back(row->native);
+    present_.insertAll(natives, [](size_t) {});
 }
 
 std::vector<std::string> SourceScanner::scanText(std::string_view bytes)
 {
+    const std::string& source = sources_.emplace_back(bytes);
+    std::vector<std::string_view> literals;
+    for (auto line : textLines(source))
+        forEachLiteral(line, [&](std::string_view lit) { literals.push_back(lit); });
     std::vector<std::string> added;
-    for (auto line : textLines(bytes))
-        forEachLiteral(line, [&](std::string_view lit) {
-            if (present_.contains(lit))
-                return;
-            present_.insert(found_.emplace_back(lit));
-            added.emplace_back(lit);
-        });
+    present_.insertAll(literals, [&](size_t i) { added.emplace_back(literals[i]); });
     return added;
 }
 

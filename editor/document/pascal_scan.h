@@ -33,6 +33,7 @@ class SourceScanner {
 public:
     // Knows the list's native strings as they are now; the scanner keeps its
     // own reference to them, so later edits of the list do not disturb it.
+    // It keeps a copy of every text it scanned until it is destroyed.
     explicit SourceScanner(const WordList& list);
 
     // The literals of the text that neither the list nor an earlier scan by
@@ -44,7 +45,7 @@ public:
 
 private:
     TState snapshot_;                    // keeps the viewed rows alive
-    std::deque<std::string> found_;      // stable storage for new literals
+    std::deque<std::string> sources_;    // keeps the viewed literals alive
     TextIndex<ExactText> present_;
 };
 

@@ -38,17 +38,7 @@ public:
 
     // The number stored under `text`, or nullptr. The pointer is good until
     // the next insert.
-    int* find(std::string_view text)
-    {
-        const uint32_t h = hash32(text);
-        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
-            const Slot s = slots_[i];
-            if (s.entry == 0)
-                return nullptr;
-            if (s.hash == h && Rule::equal(texts_[s.entry - 1], text))
-                return &values_[s.entry - 1];
-        }
-    }
+    int* find(std::string_view text) { return findHashed(text, hash32(text)); }
     bool contains(std::string_view text) { return find(text) != nullptr; }
 
     // Adds `text` with `value` unless it is there. Returns the stored number
@@ -57,7 +47,62 @@ public:
     {
         if ((texts_.size() + 1) * 2 > slots_.size())
             rehash(slots_.size() * 2);
-        const uint32_t h = hash32(text);
+        return insertHashed(text, hash32(text), value);
+    }
+
+    // insert() of every text in order, each with its position as the value;
+    // calls added(position) for each text that was not there. On a large
+    // table this is several times faster than one insert() after the other:
+    // the slots are fetched from memory ahead of their turn.
+    template <typename Added>
+    void insertAll(const std::vector<std::string_view>& texts, Added&& added)
+    {
+        if ((texts_.size() + texts.size()) * 2 > slots_.size())
+            rehash(capacityFor(texts_.size() + texts.size()));
+        constexpr size_t ahead = 16;
+        std::vector<uint32_t> hashes(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            hashes[i] = hash32(texts[i]);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i + ahead < texts.size())
+                __builtin_prefetch(&slots_[hashes[i + ahead] & mask_]);
+            if (insertHashed(texts[i], hashes[i], static_cast<int>(i)).second)
+                added(i);
+        }
+    }
+
+    // find() of every text in order: calls found(position, number or nullptr),
+    // fetching slots from memory ahead of their turn like insertAll.
+    template <typename Found>
+    void findAll(const std::vector<std::string_view>& texts, Found&& found)
+    {
+        constexpr size_t ahead = 16;
+        std::vector<uint32_t> hashes(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            hashes[i] = hash32(texts[i]);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i + ahead < texts.size())
+                __builtin_prefetch(&slots_[hashes[i + ahead] & mask_]);
+            found(i, findHashed(texts[i], hashes[i]));
+        }
+    }
+
+    size_t size() const { return texts_.size(); }
+
+private:
+    int* findHashed(std::string_view text, uint32_t h)
+    {
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot s = slots_[i];
+            if (s.entry == 0)
+                return nullptr;
+            if (s.hash == h && Rule::equal(texts_[s.entry - 1], text))
+                return &values_[s.entry - 1];
+        }
+    }
+
+    std::pair<int*, bool> insertHashed(std::string_view text, uint32_t h, int value)
+    {
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.entry == 0) {
@@ -71,9 +116,6 @@ public:
         }
     }
 
-    size_t size() const { return texts_.size(); }
-
-private:
     // Eight bytes a slot, so the table stays small in the caches; the texts
     // and numbers live in insertion order beside it.
     struct Slot {

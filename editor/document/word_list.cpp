@@ -240,4 +240,26 @@ kevra::WordListContents WordList::toContents() const
     return c;
 }
 
+std::string WordList::toFileBytes() const
+{
+    size_t expected = 4;
+    for (const auto& name : languages_)
+        expected += 4 + name.size();
+    for (size_t j = 0; j < rows_.size(); ++j) {
+        expected += 4 + rows_[j]->native.size();
+        for (const auto& t : rows_[j]->translations)
+            expected += 4 + t.size();
+    }
+    kevra::WordListWriter w(expected);
+    w.writeInteger(languageCount());
+    for (const auto& name : languages_)
+        w.writeCell(name);
+    for (size_t j = 0; j < rows_.size(); ++j) {
+        w.writeCell(rows_[j]->native);
+        for (const auto& t : rows_[j]->translations)
+            w.writeCell(t);
+    }
+    return w.take();
+}
+
 } // namespace brixo

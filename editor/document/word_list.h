@@ -76,6 +76,9 @@ public:
     void restoreSnapshot(const DocumentSnapshot& snapshot);
 
     kevra::WordListContents toContents() const;
+    // The file bytes, written straight from the rows without copying cells
+    // first; the same bytes as serializeWordList(toContents()).
+    std::string toFileBytes() const;
 
 private:
     template <typename Edit>

@@ -56,3 +56,37 @@ TEST(TextIndex, AgreesWithAMapWhileItGrows)
         }
     }
 }
+
+TEST(TextIndex, BatchInsertAndFindAgreeWithOneAtATime)
+{
+    std::mt19937 rng(4);
+    std::vector<std::string> owned;
+    for (int i = 0; i < 5000; ++i)
+        owned.push_back("t" + std::to_string(rng() % 3000) + (rng() % 2 ? "x" : "X"));
+    const std::vector<std::string_view> first(owned.begin(), owned.begin() + 1000);
+    const std::vector<std::string_view> second(owned.begin() + 1000, owned.end());
+
+    TextIndex<CaseAzText> single, batch(10); // the batch one must grow on the way
+    std::vector<size_t> addedOne, addedBatch;
+    for (size_t i = 0; i < first.size(); ++i)
+        single.insert(first[i], static_cast<int>(i));
+    for (size_t i = 0; i < second.size(); ++i)
+        if (single.insert(second[i], static_cast<int>(i)).second)
+            addedOne.push_back(i);
+    batch.insertAll(first, [](size_t) {});
+    batch.insertAll(second, [&](size_t i) { addedBatch.push_back(i); });
+    EXPECT_EQ(addedBatch, addedOne);
+    EXPECT_EQ(batch.size(), single.size());
+
+    std::vector<std::string> probes;
+    for (int k = 0; k < 3500; ++k)
+        probes.push_back("T" + std::to_string(k) + "x");
+    const std::vector<std::string_view> views(probes.begin(), probes.end());
+    batch.findAll(views, [&](size_t i, const int* value) {
+        const int* expected = single.find(views[i]);
+        ASSERT_EQ(value != nullptr, expected != nullptr) << views[i];
+        if (value) {
+            EXPECT_EQ(*value, *expected);
+        }
+    });
+}

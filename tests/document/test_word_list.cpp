@@ -28,6 +28,16 @@ TEST(WordList, ReadsContentsAndWritesThemBack)
     EXPECT_EQ(w.toContents(), c);
 }
 
+TEST(WordList, FileBytesAreTheWritersBytes)
+{
+    auto w = makeList({"DE", "", "FR"}, {{"Yes", "Ja", "", "Oui"}, {"", "", "\xE4", ""}});
+    w.setTranslation(0, 1, "x");
+    w.appendRow("new");
+    EXPECT_EQ(w.toFileBytes(), kevra::serializeWordList(w.toContents()));
+    EXPECT_EQ(WordList(kevra::parseWordListStrict(w.toFileBytes())).toContents(), w.toContents());
+    EXPECT_EQ(WordList().toFileBytes(), std::string(4, '\0'));
+}
+
 TEST(WordList, RowsWithTheWrongCellCountGetOneTranslationPerLanguage)
 {
     const auto w = makeList({"DE", "FR"}, {{"a"}, {"b", "1", "2", "3"}, {}});

@@ -1,5 +1,6 @@
 #include "tools/brixo-lng/list_args.h"
 
+#include "kevra/core/file_bytes.h"
 #include "kevra/core/wordlist_file.h"
 
 namespace brixo::lng {
@@ -35,7 +36,7 @@ WordList readList(const std::string& path)
 
 void writeList(const std::string& path, const WordList& list)
 {
-    kevra::writeWordList(path, list.toContents());
+    kevra::writeFileAtomically(path, list.toFileBytes());
 }
 
 } // namespace brixo::lng
