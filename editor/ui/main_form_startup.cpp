@@ -49,6 +49,7 @@ void translateColumnCaptions(TForm1& form)
 {
     form.languagesModel()->setHeaderText(form.Translate(QStringLiteral("Languages")));
     form.stringsModel()->setNativeHeader(form.Translate(QStringLiteral("Native strings")));
+    form.fitColumns(); // a longer caption widens its column
 }
 
 // Qt's own texts (message box buttons, file dialogs) follow the interface

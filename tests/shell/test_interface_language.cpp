@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
+#include <QHeaderView>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +268,20 @@ TEST_F(InterfaceLanguage, AboutBoxLinesFitTheirTranslations)
             EXPECT_LE(line->geometry().right(), about.width()) << line->text().toStdString();
         }
         EXPECT_LT(about.Label3->geometry().right(), about.SpeedButton1->x()) << about.Label3->text().toStdString();
+    }
+}
+
+// A column caption is not cut off when its translation is longer.
+TEST_F(InterfaceLanguage, ColumnsWidenForTheirTranslatedCaptions)
+{
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    form.show();
+    for (const QString& language : {kSpanish, kGerman, kFrench}) {
+        pick(form, language);
+        for (const QTreeView* view : {form.RzListView1, form.RzListView2})
+            EXPECT_GE(view->header()->sectionSize(0), view->header()->sectionSizeHint(0))
+                << view->model()->headerData(0, Qt::Horizontal).toString().toStdString();
     }
 }
 
