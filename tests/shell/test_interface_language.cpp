@@ -147,8 +147,9 @@ TEST_F(InterfaceLanguage, SavedLanguageShowsTheWindowsInIt)
     EXPECT_EQ(header(form.stringsModel()), "Originaltexte");
     EXPECT_EQ(windows.AboutForm->windowTitle(), "\u00dcber Brixo Editor");
     EXPECT_EQ(windows.AboutForm->Label3->text(), "Von den Entwicklern des Brixo Editor.");
-    // Messages follow the language too.
+    // Messages follow the language too, their buttons as well.
     EXPECT_EQ(form.Translate("Select languages first!"), "Bitte zuerst Sprachen ausw\u00e4hlen!");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
 }
 
 TEST_F(InterfaceLanguage, ThirdLanguageIsAcceptedAndAFourthRefused)
@@ -231,8 +232,11 @@ TEST_F(InterfaceLanguage, SwitchingBackAndForthRestoresEveryText)
     EXPECT_EQ(form.StatusBar1->currentMessage(), "Langues : 1   Textes : 2");
     EXPECT_EQ(recentTexts(), recent);
 
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Oui");
+
     pick(form, "English");
     EXPECT_EQ(form.Settings.Language, 0);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
     EXPECT_EQ(header(form.languagesModel()), "Languages");
     EXPECT_EQ(header(form.stringsModel()), "Native strings");
     EXPECT_EQ(form.StatusBar1->currentMessage(), "Languages: 1   Strings: 2");
