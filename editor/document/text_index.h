@@ -65,7 +65,7 @@ public:
             hashes[i] = hash32(texts[i]);
         for (size_t i = 0; i < texts.size(); ++i) {
             if (i + ahead < texts.size())
-                __builtin_prefetch(&slots_[hashes[i + ahead] & mask_]);
+                prefetch(&slots_[hashes[i + ahead] & mask_]);
             if (insertHashed(texts[i], hashes[i], static_cast<int>(i)).second)
                 added(i);
         }
@@ -82,7 +82,7 @@ public:
             hashes[i] = hash32(texts[i]);
         for (size_t i = 0; i < texts.size(); ++i) {
             if (i + ahead < texts.size())
-                __builtin_prefetch(&slots_[hashes[i + ahead] & mask_]);
+                prefetch(&slots_[hashes[i + ahead] & mask_]);
             found(i, findHashed(texts[i], hashes[i]));
         }
     }
@@ -90,6 +90,15 @@ public:
     size_t size() const { return texts_.size(); }
 
 private:
+    static void prefetch(const void* address)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(address);
+#else
+        (void)address;
+#endif
+    }
+
     int* findHashed(std::string_view text, uint32_t h)
     {
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include <windows.h>
 #else
 #include <QFileInfo>
 #include <QProcess>

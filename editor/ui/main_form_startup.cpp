@@ -5,6 +5,7 @@
 
 #include "editor/shell/file_type_registration.h"
 #include "editor/shell/join_params.h"
+#include "editor/shell/platform_translation.h"
 #include "editor/shell/program_start.h"
 #include "editor/shell/settings_store.h"
 #include "editor/ui/about_form.h"
@@ -48,6 +49,17 @@ void translateColumnCaptions(TForm1& form)
 {
     form.languagesModel()->setHeaderText(form.Translate(QStringLiteral("Languages")));
     form.stringsModel()->setNativeHeader(form.Translate(QStringLiteral("Native strings")));
+    form.fitColumns(); // a longer caption widens its column
+}
+
+// Qt's own texts (message box buttons, file dialogs) follow the interface
+// language, where Qt has a translation for it, while the window lives.
+void followWithPlatformTexts(TForm1& form)
+{
+    auto* platform = form.findChild<PlatformTranslation*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!platform)
+        platform = new PlatformTranslation(&form);
+    platform->select(form.Kevra1->LanguageName(form.Kevra1->Language()));
 }
 
 // The about box's text lines size themselves to their text, so a longer
@@ -75,6 +87,7 @@ void loadInterfaceLanguages(TForm1& form)
             item->setChecked(true);
     }
     kevra.SetLanguage(form.Settings.Language);
+    followWithPlatformTexts(form);
 }
 
 } // namespace
@@ -118,6 +131,7 @@ void TForm1::English1Click(QAction* item)
     const int previous = Kevra1->Language();
     Settings.Language = language;
     Kevra1->SetLanguage(language);
+    followWithPlatformTexts(*this);
     // The texts on screen are in the previous language: look them up there.
     Kevra1->TranslateComponent(this, true, previous);
     if (AboutForm) {

@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
+#include <QHeaderView>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -147,8 +149,9 @@ TEST_F(InterfaceLanguage, SavedLanguageShowsTheWindowsInIt)
     EXPECT_EQ(header(form.stringsModel()), "Originaltexte");
     EXPECT_EQ(windows.AboutForm->windowTitle(), "\u00dcber Brixo Editor");
     EXPECT_EQ(windows.AboutForm->Label3->text(), "Von den Entwicklern des Brixo Editor.");
-    // Messages follow the language too.
+    // Messages follow the language too, their buttons as well.
     EXPECT_EQ(form.Translate("Select languages first!"), "Bitte zuerst Sprachen ausw\u00e4hlen!");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
 }
 
 TEST_F(InterfaceLanguage, ThirdLanguageIsAcceptedAndAFourthRefused)
@@ -231,8 +234,11 @@ TEST_F(InterfaceLanguage, SwitchingBackAndForthRestoresEveryText)
     EXPECT_EQ(form.StatusBar1->currentMessage(), "Langues : 1   Textes : 2");
     EXPECT_EQ(recentTexts(), recent);
 
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Oui");
+
     pick(form, "English");
     EXPECT_EQ(form.Settings.Language, 0);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
     EXPECT_EQ(header(form.languagesModel()), "Languages");
     EXPECT_EQ(header(form.stringsModel()), "Native strings");
     EXPECT_EQ(form.StatusBar1->currentMessage(), "Languages: 1   Strings: 2");
@@ -262,6 +268,20 @@ TEST_F(InterfaceLanguage, AboutBoxLinesFitTheirTranslations)
             EXPECT_LE(line->geometry().right(), about.width()) << line->text().toStdString();
         }
         EXPECT_LT(about.Label3->geometry().right(), about.SpeedButton1->x()) << about.Label3->text().toStdString();
+    }
+}
+
+// A column caption is not cut off when its translation is longer.
+TEST_F(InterfaceLanguage, ColumnsWidenForTheirTranslatedCaptions)
+{
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    form.show();
+    for (const QString& language : {kSpanish, kGerman, kFrench}) {
+        pick(form, language);
+        for (const QTreeView* view : {form.RzListView1, form.RzListView2})
+            EXPECT_GE(view->header()->sectionSize(0), view->header()->sectionSizeHint(0))
+                << view->model()->headerData(0, Qt::Horizontal).toString().toStdString();
     }
 }
 

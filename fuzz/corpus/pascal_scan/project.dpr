@@ -1,0 +1,5 @@
+program P;
+begin
+  Writeln('Open');
+  Writeln('Hello');
+end.
