@@ -45,6 +45,12 @@ void LanguagesModel::removeLanguage(int i, const std::function<void()>& change)
     endRemoveRows();
 }
 
+void LanguagesModel::textsChanged()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
+}
+
 bool LanguagesModel::isTicked(int i) const
 {
     return i >= 0 && i < static_cast<int>(ticks_.size()) && ticks_[static_cast<size_t>(i)];

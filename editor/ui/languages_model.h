@@ -32,6 +32,7 @@ public:
     void appendLanguage(const std::function<void()>& change);
     void removeLanguage(int i, const std::function<void()>& change);
     void languageChanged(int i);
+    void textsChanged(); // every name looks different (another encoding)
 
     bool isTicked(int i) const;
     void setTicked(int i, bool ticked);

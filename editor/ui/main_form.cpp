@@ -283,6 +283,18 @@ void TForm1::buildMenus()
     English1->setData(0); // the item's Tag: its language number
     LanguageGroup->addAction(English1);
     makeDefault(English1);
+    EncodingMenu = addSubmenu(Settings1, QStringLiteral("EncodingMenu"), QStringLiteral("Text encoding"),
+                              QStringLiteral("note"));
+    auto* encodings = new QActionGroup(this);
+    EncodingUtf8 = addItem(EncodingMenu, QStringLiteral("EncodingUtf8"), QStringLiteral("UTF-8"));
+    EncodingWindows1252 = addItem(EncodingMenu, QStringLiteral("EncodingWindows1252"), QStringLiteral("Windows-1252"));
+    for (QAction* item : {EncodingUtf8, EncodingWindows1252}) {
+        item->setCheckable(true);
+        encodings->addAction(item);
+    }
+    EncodingUtf8->setChecked(true);
+    connect(EncodingUtf8, &QAction::triggered, this, [this] { setEncoding(CellEncoding::Utf8); });
+    connect(EncodingWindows1252, &QAction::triggered, this, [this] { setEncoding(CellEncoding::Windows1252); });
     PopupMenu2->addSeparator();
     Exit1 = addItem(PopupMenu2, QStringLiteral("Exit1"), QStringLiteral("Exit"), QStringLiteral("door"));
 
@@ -368,6 +380,7 @@ void TForm1::documentReplaced(bool newEncoding)
         Encoding = detectEncoding(Document);
         languages_->setEncoding(Encoding);
         strings_->setEncoding(Encoding);
+        (Encoding == CellEncoding::Utf8 ? EncodingUtf8 : EncodingWindows1252)->setChecked(true);
     }
     languages_->reload();
     strings_->reload();
@@ -379,6 +392,20 @@ void TForm1::fitColumns()
     for (QTreeView* view : {RzListView1, RzListView2})
         if (auto* fitter = view->findChild<ColumnFitter*>(QString(), Qt::FindDirectChildrenOnly))
             fitter->fit();
+}
+
+void TForm1::setEncoding(CellEncoding encoding)
+{
+    (encoding == CellEncoding::Utf8 ? EncodingUtf8 : EncodingWindows1252)->setChecked(true);
+    if (encoding == Encoding)
+        return;
+    Encoding = encoding;
+    languages_->setEncoding(encoding);
+    strings_->setEncoding(encoding);
+    // Only the texts' look changes: ticks and selection stay.
+    languages_->textsChanged();
+    strings_->textsChanged();
+    fitColumns();
 }
 
 void TForm1::fitRow(int row)

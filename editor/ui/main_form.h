@@ -76,6 +76,9 @@ public:
     QMenu* Language1;
     QAction* English1;
     QActionGroup* LanguageGroup; // the radio group of the Language menu
+    QMenu* EncodingMenu;   // how the list's bytes are shown: UTF-8 or Windows-1252
+    QAction* EncodingUtf8;
+    QAction* EncodingWindows1252;
     QAction* Exit1;
     QMenu* PopupMenu3; // Help
     QAction* About1;
@@ -124,6 +127,8 @@ public:
     void sortGridByColumn(int column);
     void fitColumns();
     void fitRow(int row); // cheap refit after one row of the grid changed
+    // Shows the list's bytes in another encoding; the bytes stay as they are.
+    void setEncoding(CellEncoding encoding);
 
     // --- files ---
     bool LoadFile(const QString& FileName); // false: reported, nothing changed

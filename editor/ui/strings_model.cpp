@@ -104,6 +104,13 @@ void StringsModel::rowChanged(int j)
     emit dataChanged(index(j, 0), index(j, columnCount() - 1), {Qt::DisplayRole});
 }
 
+void StringsModel::textsChanged()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 void StringsModel::columnsChanged()
 {
     beginResetModel();

@@ -39,6 +39,7 @@ public:
     void rowChanged(int j);
     void headerChanged(int column);
     void columnsChanged(); // the columns as a whole
+    void textsChanged();   // every text looks different (another encoding)
     void rowsReordered();  // after a sort: same rows, new order
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -255,6 +255,31 @@ TEST_F(Window, AWindows1252ListIsShownAndSavedByteForByte)
     EXPECT_EQ(kevra::readWordListStrict(b.toStdString()), legacy);
 }
 
+TEST_F(Window, TheUserCanShowTheBytesInTheOtherEncodingWithoutChangingThem)
+{
+    // Valid UTF-8 that was meant as Windows-1252: "Ã©" is two bytes of 1252.
+    const kevra::WordListContents list{{"L"}, {{"caf\xC3\xA9", "x"}}};
+    const QString a = writeList("a.lng", list);
+    form.LoadFile(a);
+    form.languagesModel()->setTicked(0, true);
+    auto* model = form.stringsModel();
+    EXPECT_TRUE(form.EncodingUtf8->isChecked());
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QString::fromUtf8("café"));
+
+    form.EncodingWindows1252->trigger();
+    EXPECT_EQ(form.Encoding, CellEncoding::Windows1252);
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QString::fromUtf8("cafÃ©"));
+    EXPECT_TRUE(form.languagesModel()->isTicked(0)) << "only the look changed";
+    EXPECT_FALSE(form.Modified);
+    ASSERT_TRUE(form.SaveFile(a));
+    EXPECT_EQ(kevra::readWordListStrict(a.toStdString()), list);
+
+    form.LoadFile(writeList("b.lng", {{}, {{"caf\xE9"}}}));
+    EXPECT_TRUE(form.EncodingWindows1252->isChecked()) << "each loaded list is looked at afresh";
+    form.LoadFile(a);
+    EXPECT_TRUE(form.EncodingUtf8->isChecked());
+}
+
 // ---------------------------------------------------------------- help and about
 
 class UrlCatcher : public QObject {
