@@ -1,31 +1,19 @@
 #include "editor/document/document_rules.h"
 
+#include "kevra/core/text.h"
+
 #include <cstdint>
 
 namespace brixo {
 
-namespace {
-
-char upperAz(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-} // namespace
-
 std::string upperCaseAz(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out)
-        c = upperAz(c);
-    return out;
+    return kevra::foldAscii(text);
 }
 
 bool equalsIgnoringCaseAz(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAz(a[i]) != upperAz(b[i]))
-            return false;
-    return true;
+    return kevra::equalFolded(a, b);
 }
 
 std::string languageNameFromInput(std::string_view typed) { return upperCaseAz(typed); }

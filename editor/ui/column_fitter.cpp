@@ -7,14 +7,14 @@
 
 namespace brixo {
 
-ColumnFitter::ColumnFitter(QTreeView* view) : QObject(view), view_(view)
+ColumnFitter::ColumnFitter(QTreeView* view) : QObject(view), view_(view), viewport_(view->viewport())
 {
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setResizeContentsPrecision(MeasuredRows);
     header->setMinimumSectionSize(MinStretchedWidth);
-    view->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this] { stretchLast(); });
 }
 
@@ -70,7 +70,7 @@ void ColumnFitter::stretchLast()
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         stretchLast();
     return QObject::eventFilter(watched, event);
 }

@@ -29,6 +29,9 @@ protected:
 
 private:
     QTreeView* view_;
+    // Kept apart from the view: the viewport still sends events while the
+    // view is being destroyed, when it may no longer be asked for it.
+    QWidget* viewport_;
     bool busy_ = false;
 };
 

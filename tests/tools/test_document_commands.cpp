@@ -2,47 +2,18 @@
 // import-text and scan, run as the real executable on real files.
 
 #include "kevra/core/wordlist_file.h"
-#include "support/temp_dir.h"
+#include "support/run_tool.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 
 using Contents = kevra::WordListContents;
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string quote(const std::string& s)
+ToolResult run(const std::vector<std::string>& args, const TempDir& dir)
 {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Result run(const std::vector<std::string>& args, const TempDir& dir)
-{
-    std::string cmd = quote(BRIXO_LNG_EXE);
-    for (const auto& a : args)
-        cmd += " " + quote(a);
-    cmd += " </dev/null 2>" + quote(dir.file(".stderr"));
-    Result r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = TempDir::read(dir.file(".stderr"));
-    return r;
+    return runTool(BRIXO_LNG_EXE, args, dir);
 }
 
 std::string writeList(const TempDir& dir, const std::string& name, const Contents& c)
