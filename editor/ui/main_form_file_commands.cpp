@@ -79,8 +79,9 @@ bool TForm1::LoadFile(const QString& FileName)
 bool TForm1::SaveFile(const QString& FileName)
 {
     try {
-        // Written beside the target and renamed over it when complete.
-        kevra::writeWordList(localPath(FileName), Document.toContents());
+        // Written beside the target and renamed over it when complete; the
+        // bytes come straight from the rows, without a copy of every cell.
+        kevra::writeFileAtomically(localPath(FileName), Document.toFileBytes());
     } catch (const kevra::IoError& e) {
         showError(QString::fromUtf8(e.what()));
         return false;
