@@ -73,22 +73,6 @@ WordList::WordList(const kevra::WordListContents& contents) : languages_(content
     }
 }
 
-WordList::WordList(kevra::WordListContents&& contents) : languages_(std::move(contents.languages))
-{
-    const size_t n = languages_.size();
-    for (auto& cells : contents.rows) {
-        auto row = std::make_shared<Row>();
-        if (!cells.empty())
-            row->native = std::move(cells[0]);
-        row->translations.resize(n);
-        for (size_t k = 0; k < n && k + 1 < cells.size(); ++k)
-            row->translations[k] = std::move(cells[k + 1]);
-        std::vector<std::string>().swap(cells);
-        rows_.push_back(std::move(row));
-    }
-    contents.rows.clear();
-}
-
 int WordList::languageCount() const { return static_cast<int>(languages_.size()); }
 
 const std::string& WordList::languageName(int i) const { return languages_.at(static_cast<size_t>(i)); }

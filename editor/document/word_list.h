@@ -43,9 +43,6 @@ class WordList {
 public:
     WordList() = default;
     explicit WordList(const kevra::WordListContents& contents);
-    // Takes the cells over and frees each row of `contents` as it goes, so a
-    // large file just read is never held twice.
-    explicit WordList(kevra::WordListContents&& contents);
 
     // Languages. Every operation keeps one translation per language in every row.
     int languageCount() const;

@@ -28,17 +28,6 @@ TEST(WordList, ReadsContentsAndWritesThemBack)
     EXPECT_EQ(w.toContents(), c);
 }
 
-TEST(WordList, TakingContentsOverGivesTheSameListAsCopyingThem)
-{
-    const kevra::WordListContents c{
-        {"DE", "FR"}, {{"a native string longer than any small string buffer", "Ja"}, {"b", "1", "2", "3"}, {}}};
-    kevra::WordListContents taken = c;
-    const WordList w(std::move(taken));
-    EXPECT_EQ(w.toContents(), WordList(c).toContents());
-    EXPECT_EQ(w.native(0), "a native string longer than any small string buffer");
-    EXPECT_TRUE(taken.rows.empty()) << "the rows were handed over, not kept twice";
-}
-
 TEST(WordList, FileBytesAreTheWritersBytes)
 {
     auto w = makeList({"DE", "", "FR"}, {{"Yes", "Ja", "", "Oui"}, {"", "", "\xE4", ""}});
