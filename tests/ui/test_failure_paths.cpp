@@ -248,7 +248,7 @@ QString makeBad(Bad bad, const TempDir& dir, std::function<void()>& vanish)
         break;
     case Bad::Unreadable:
         p = dir.write("bad.lng", good);
-        fs::permissions(p, fs::perms(0600));
+        fs::permissions(p, fs::perms(0000));
         break;
     case Bad::Truncated:
         p = dir.write("bad.lng", good.substr(0, good.size() - 1));
@@ -540,7 +540,7 @@ TEST_P(ReadingForACommandFails, IsReportedAsTheCommandSays)
         break;
     case Source::Unreadable:
         dir.write(fs::path(bad).filename().string(), content);
-        fs::permissions(bad, fs::perms(0600));
+        fs::permissions(bad, fs::perms(0000));
         break;
     }
     const QString file = QString::fromStdString(bad);
