@@ -20,9 +20,10 @@ std::string errorOf(const std::function<void()>& action)
     return "no error";
 }
 
-bool runningAsRoot()
+// Permission bits bind only an ordinary user, so these checks drop root.
+void openUp(const TempDir& dir)
 {
-    return ::geteuid() == 0;
+    ::chmod(dir.path().c_str(), 0755);
 }
 
 } // namespace
@@ -48,11 +49,13 @@ TEST(FileBytes, ReadErrorsCarryTheSystemTexts)
 
 TEST(FileBytes, UnreadableFileIsAccessDenied)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "root reads every file";
     TempDir dir;
+    openUp(dir);
     const auto p = dir.write("secret", "x");
     ::chmod(p.c_str(), 0);
+    Unprivileged user;
+    if (!user.active())
+        GTEST_SKIP() << user.reason();
     EXPECT_EQ(errorOf([&] { kevra::readFileBytes(p); }), "File access denied");
 }
 
@@ -89,11 +92,13 @@ TEST(FileBytes, ReplacingKeepsThePermissionBits)
 
 TEST(FileBytes, ReadOnlyFolderIsAccessDenied)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "root writes into every folder";
     TempDir dir;
+    openUp(dir);
     std::filesystem::create_directory(dir.file("ro"));
     ::chmod(dir.file("ro").c_str(), 0555);
+    Unprivileged user;
+    if (!user.active())
+        GTEST_SKIP() << user.reason();
     EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(dir.file("ro/x.lng"), "x"); }), "File access denied");
 }
 
