@@ -2,6 +2,7 @@
 // more than loading it, and a header-click sort no more than twice a plain
 // stable sort of the same rows. Each ratio is measured within one run.
 
+#include "random_words.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/languages_model.h"
 #include "editor/ui/name_form.h"
@@ -30,17 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 100000;
 constexpr int kLanguages = 10;
-
-std::string randomWord(std::mt19937& rng)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ     ";
-    std::uniform_int_distribution<int> length(4, 24);
-    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
-    std::string w(static_cast<size_t>(length(rng)), ' ');
-    for (char& c : w)
-        c = letters[pick(rng)];
-    return w;
-}
 
 const std::string& bigFile()
 {

@@ -4,6 +4,7 @@
 // on top shows as a ratio and in milliseconds. And the peak memory with ten
 // undo snapshots, as a multiple of the file's size.
 
+#include "random_words.h"
 #include "editor/document/document_rules.h"
 #include "editor/document/merge.h"
 #include "editor/document/undo_ring.h"
@@ -40,17 +41,6 @@ namespace fs = std::filesystem;
 
 constexpr int kRows = 100000;
 constexpr int kLanguages = 10;
-
-std::string randomWord(std::mt19937& rng)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ     ";
-    std::uniform_int_distribution<int> length(4, 24);
-    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
-    std::string w(static_cast<size_t>(length(rng)), ' ');
-    for (char& c : w)
-        c = letters[pick(rng)];
-    return w;
-}
 
 const fs::path& folder()
 {
