@@ -59,22 +59,27 @@ public:
     {
         if ((texts_.size() + texts.size()) * 2 > slots_.size())
             rehash(capacityFor(texts_.size() + texts.size()));
-        constexpr size_t ahead = 16;
-        std::vector<uint32_t> hashes(texts.size());
-        for (size_t i = 0; i < texts.size(); ++i)
-            hashes[i] = hash32(texts[i]);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (i + ahead < texts.size())
-                prefetch(&slots_[hashes[i + ahead] & mask_]);
-            if (insertHashed(texts[i], hashes[i], static_cast<int>(i)).second)
+        forEachPrefetched(texts, [&](size_t i, uint32_t hash) {
+            if (insertHashed(texts[i], hash, static_cast<int>(i)).second)
                 added(i);
-        }
+        });
     }
 
     // find() of every text in order: calls found(position, number or nullptr),
     // fetching slots from memory ahead of their turn like insertAll.
     template <typename Found>
     void findAll(const std::vector<std::string_view>& texts, Found&& found)
+    {
+        forEachPrefetched(texts, [&](size_t i, uint32_t hash) { found(i, findHashed(texts[i], hash)); });
+    }
+
+    size_t size() const { return texts_.size(); }
+
+private:
+    // Calls step(position, hash) for every text in order, with the slot of the
+    // text sixteen places on already requested from memory.
+    template <typename Step>
+    void forEachPrefetched(const std::vector<std::string_view>& texts, Step&& step)
     {
         constexpr size_t ahead = 16;
         std::vector<uint32_t> hashes(texts.size());
@@ -83,13 +88,10 @@ public:
         for (size_t i = 0; i < texts.size(); ++i) {
             if (i + ahead < texts.size())
                 prefetch(&slots_[hashes[i + ahead] & mask_]);
-            found(i, findHashed(texts[i], hashes[i]));
+            step(i, hashes[i]);
         }
     }
 
-    size_t size() const { return texts_.size(); }
-
-private:
     static void prefetch(const void* address)
     {
 #if defined(__GNUC__) || defined(__clang__)

@@ -87,26 +87,30 @@ int QtPrompter::runDialog(QDialog& dialog)
     return dialog.exec();
 }
 
-bool QtPrompter::chooseOpenFile(QWidget* parent, TOpenDialog& d)
+namespace {
+
+// The open dialog for one file or several; the first chosen is FileName.
+bool chooseToOpen(QWidget* parent, TOpenDialog& d, QFileDialog::FileMode mode)
 {
     QStringList chosen;
-    if (!runFileDialog(parent, QFileDialog::AcceptOpen, QFileDialog::AnyFile, d.Title, d.Filter,
-                       d.DefaultExt, d.FileName, chosen))
+    if (!runFileDialog(parent, QFileDialog::AcceptOpen, mode, d.Title, d.Filter, d.DefaultExt, d.FileName,
+                       chosen))
         return false;
     d.FileName = chosen.first();
     d.Files = chosen;
     return true;
 }
 
+} // namespace
+
+bool QtPrompter::chooseOpenFile(QWidget* parent, TOpenDialog& d)
+{
+    return chooseToOpen(parent, d, QFileDialog::AnyFile);
+}
+
 bool QtPrompter::chooseOpenFiles(QWidget* parent, TOpenDialog& d)
 {
-    QStringList chosen;
-    if (!runFileDialog(parent, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, d.Title,
-                       d.Filter, d.DefaultExt, d.FileName, chosen))
-        return false;
-    d.FileName = chosen.first();
-    d.Files = chosen;
-    return true;
+    return chooseToOpen(parent, d, QFileDialog::ExistingFiles);
 }
 
 bool QtPrompter::chooseSaveFile(QWidget* parent, TSaveDialog& d)
