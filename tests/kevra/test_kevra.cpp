@@ -1,5 +1,6 @@
 #include "kevra/core/wordlist_file.h"
 #include "kevra/kevra.h"
+#include "support/kevra_example.h"
 #include "support/temp_dir.h"
 
 #include <QMetaProperty>
@@ -7,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const kevra::WordListContents kExample{{"DUTCH", "SPANISH"},
-                                       {{"Open", "Openen", "Abrir"},
-                                        {"File", "Bestand", "Archivo"},
-                                        {"Open file", "Bestand openen", "Abrir archivo"},
-                                        {"Save", "", "Guardar"}}};
 
 // A component whose messages are recorded instead of shown.
 struct Fixture : testing::Test {

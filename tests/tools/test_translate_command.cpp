@@ -1,17 +1,12 @@
 // End-to-end tests of "brixo-lng translate", run as the real executable.
 
 #include "kevra/core/wordlist_file.h"
+#include "support/kevra_example.h"
 #include "support/run_tool.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const kevra::WordListContents kExample{{"DUTCH", "SPANISH"},
-                                       {{"Open", "Openen", "Abrir"},
-                                        {"File", "Bestand", "Archivo"},
-                                        {"Open file", "Bestand openen", "Abrir archivo"},
-                                        {"Save", "", "Guardar"}}};
 
 struct TranslateCommand : testing::Test {
     TempDir dir;
