@@ -8,20 +8,13 @@
 //
 // Not for use from several threads at once.
 
+#include "editor/document/row.h"
+
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace brixo {
-
-struct Row {
-    std::string native;
-    std::vector<std::string> translations; // one per language, in language order
-
-    bool operator==(const Row&) const = default;
-};
-using RowPtr = std::shared_ptr<const Row>;
 
 class RowTable {
 public:

@@ -10,101 +10,93 @@ namespace kevra {
 
 namespace {
 
-// Walks the bytes of a word list file. Never reads past the end and never
-// allocates for a length that the rest of the bytes cannot hold.
-class Cursor {
-public:
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-
-    bool atEnd() const { return pos_ >= bytes_.size(); }
-
-    bool readInteger(int32_t& value)
-    {
-        if (bytes_.size() - pos_ < 4)
-            return false;
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-        const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        std::memcpy(&value, &u, 4);
-        pos_ += 4;
-        return true;
-    }
-
-    // The cell's bytes as a view into the input; no copy is made here.
-    bool readCell(std::string_view& text)
-    {
-        int32_t length = 0;
-        if (!readInteger(length))
-            return false;
-        if (length <= 0) {
-            text = {};
-            return true;
-        }
-        if (bytes_.size() - pos_ < static_cast<size_t>(length))
-            return false;
-        text = bytes_.substr(pos_, static_cast<size_t>(length));
-        pos_ += static_cast<size_t>(length);
-        return true;
-    }
-
-    // A row of `cells` strings; false when the bytes end inside it.
-    bool readRow(size_t cells, std::vector<std::string>& row)
-    {
-        // Every cell takes at least its 4-byte length: a row the rest cannot
-        // hold is refused before anything is reserved for it.
-        if ((bytes_.size() - pos_) / 4 < cells)
-            return false;
-        row.reserve(cells);
-        for (size_t c = 0; c < cells; ++c) {
-            std::string_view text;
-            if (!readCell(text))
-                return false;
-            row.emplace_back(text);
-        }
-        return true;
-    }
-
-private:
-    std::string_view bytes_;
-    size_t pos_ = 0;
-};
-
 [[noreturn]] void readBeyondEnd()
 {
     throw IoError(io_text::ReadBeyondEnd);
 }
 
-// Reads the count and the names. False when the bytes end inside them.
-bool readHeader(Cursor& in, WordListContents& out)
+WordListContents contentsOf(const WordListLayout& layout)
 {
-    int32_t count = 0;
-    if (!in.readInteger(count))
-        return false;
-    out.languages.clear();
-    for (int32_t i = 0; i < count; ++i) {
-        std::string_view name;
-        if (!in.readCell(name))
-            return false;
-        out.languages.emplace_back(name);
+    WordListContents out;
+    out.languages = layout.languages;
+    const size_t n = layout.cellsPerRow();
+    out.rows.reserve(layout.rowCount());
+    for (size_t first = 0; first < layout.cells.size(); first += n) {
+        std::vector<std::string> row;
+        row.reserve(n);
+        for (size_t c = 0; c < n; ++c)
+            row.emplace_back(cellAt(layout.cells[first + c]));
+        out.rows.push_back(std::move(row));
     }
-    return true;
+    return out;
 }
 
 } // namespace
 
+// Never reads past the end and never reserves for a length that the rest of
+// the bytes cannot hold: every cell takes at least its 4-byte length.
+bool layoutWordList(std::string_view bytes, WordListLayout& out)
+{
+    out = {};
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const auto next = [&](const char*& cell) {
+        if (end - p < 4)
+            return false;
+        const std::string_view text = cellAt(p);
+        if (static_cast<size_t>(end - text.data()) < text.size())
+            return false;
+        if (text.empty() && (p[3] & 0x80))
+            out.plainLengths = false;
+        cell = p;
+        p = text.data() + text.size();
+        return true;
+    };
+    if (end - p < 4)
+        return false;
+    int32_t count = 0;
+    {
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        count = static_cast<int32_t>(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24);
+        p += 4;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = nullptr;
+        if (!next(name))
+            return false;
+        out.languages.emplace_back(cellAt(name));
+    }
+    const size_t n = out.cellsPerRow();
+    // A guess at the number of cells from the first row's size, so that the
+    // table is rarely copied while it grows. Bounded by what the rest of the
+    // bytes can hold, as each cell takes at least 4 of them.
+    const char* const rowsStart = p;
+    while (p != end) {
+        const char* const rowStart = p;
+        const size_t before = out.cells.size();
+        for (size_t c = 0; c < n; ++c) {
+            const char* cell = nullptr;
+            if (!next(cell)) {
+                out.cells.resize(before);
+                out.complete = false;
+                return true;
+            }
+            out.cells.push_back(cell);
+        }
+        if (rowStart == rowsStart) {
+            const size_t rowBytes = static_cast<size_t>(p - rowStart);
+            out.cells.reserve((static_cast<size_t>(end - rowsStart) / rowBytes + 1) * n * 5 / 4);
+        }
+    }
+    return true;
+}
+
 WordListContents parseWordListStrict(std::string_view bytes)
 {
-    WordListContents out;
-    Cursor in(bytes);
-    if (!readHeader(in, out))
+    WordListLayout layout;
+    if (!layoutWordList(bytes, layout) || !layout.complete)
         readBeyondEnd();
-    const size_t cells = 1 + out.languages.size();
-    while (!in.atEnd()) {
-        std::vector<std::string> row;
-        if (!in.readRow(cells, row))
-            readBeyondEnd();
-        out.rows.push_back(std::move(row));
-    }
-    return out;
+    return contentsOf(layout);
 }
 
 WordListContents readWordListStrict(const std::string& path)
@@ -114,18 +106,10 @@ WordListContents readWordListStrict(const std::string& path)
 
 bool parseWordListLenient(std::string_view bytes, WordListContents& out)
 {
-    WordListContents result;
-    Cursor in(bytes);
-    if (!readHeader(in, result))
+    WordListLayout layout;
+    if (!layoutWordList(bytes, layout))
         return false;
-    const size_t cells = 1 + result.languages.size();
-    while (!in.atEnd()) {
-        std::vector<std::string> row;
-        if (!in.readRow(cells, row))
-            break;
-        result.rows.push_back(std::move(row));
-    }
-    out = std::move(result);
+    out = contentsOf(layout);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,34 @@ struct WordListContents {
 
     bool operator==(const WordListContents&) const = default;
 };
+
+// A cell as it stands in the file: a 4-byte little-endian length, then that
+// many bytes. A length of zero or less is an empty text.
+inline std::string_view cellAt(const char* cell)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(cell);
+    const int32_t length = static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                                | uint32_t(p[3]) << 24);
+    return {cell + 4, length > 0 ? static_cast<size_t>(length) : 0};
+}
+
+// Where the parts of a word list lie in its bytes, found without copying any
+// text: for each row, 1 + languages.size() pointers, each at a cell's length.
+struct WordListLayout {
+    std::vector<std::string> languages;
+    std::vector<const char*> cells;
+    bool complete = true;          // false: the bytes end inside a row, and
+                                   // `cells` holds the rows before it
+    bool plainLengths = true;      // no negative length: each cell's bytes are
+                                   // exactly what writing its text gives
+
+    size_t cellsPerRow() const { return 1 + languages.size(); }
+    size_t rowCount() const { return cells.size() / cellsPerRow(); }
+};
+
+// Lays out the bytes, which must outlive the result. False when they end
+// inside the count or the language names.
+bool layoutWordList(std::string_view bytes, WordListLayout& out);
 
 // The editor's reader. Every cell must be complete: a file that ends inside
 // the count, a name or a row throws IoError("Read beyond end of file"). A
