@@ -70,10 +70,19 @@ std::optional<std::string_view> Row::fileBytes(size_t n) const
 
 std::shared_ptr<LoadedRows> LoadedRows::load(kevra::ByteBuffer bytes)
 {
+    kevra::WordListLayout layout;
+    if (!kevra::layoutWordList(bytes.view(), layout))
+        return nullptr;
+    return adopt(std::move(bytes), std::move(layout));
+}
+
+std::shared_ptr<LoadedRows> LoadedRows::adopt(kevra::ByteBuffer bytes, kevra::WordListLayout layout)
+{
+    // Moving the buffer keeps its block where it is: the layout's pointers
+    // stay good.
     auto loaded = std::make_shared<LoadedRows>();
     loaded->bytes_ = std::move(bytes);
-    if (!kevra::layoutWordList(loaded->bytes_.view(), loaded->layout_))
-        return nullptr;
+    loaded->layout_ = std::move(layout);
     const size_t n = loaded->layout_.cellsPerRow();
     const size_t count = loaded->layout_.rowCount();
     loaded->rows_ = std::vector<Row>(count);

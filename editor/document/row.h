@@ -62,9 +62,11 @@ private:
 // keeps the whole file alive.
 class LoadedRows {
 public:
-    // Takes the bytes; false when they end inside the count or the names.
+    // Takes the bytes; none when they end inside the count or the names.
     // Rows cut off by the end of the bytes are left out and noted.
     static std::shared_ptr<LoadedRows> load(kevra::ByteBuffer bytes);
+    // Takes the bytes with their layout, found on these very bytes.
+    static std::shared_ptr<LoadedRows> adopt(kevra::ByteBuffer bytes, kevra::WordListLayout layout);
 
     const std::vector<std::string>& languages() const { return layout_.languages; }
     bool complete() const { return layout_.complete; }

@@ -29,6 +29,7 @@ public:
     void set(size_t j, RowPtr row);
     void push_back(RowPtr row);
     void assign(const std::vector<RowPtr>& rows);
+    void assign(std::vector<RowPtr>&& rows); // takes the pointers over
     void clear();
 
     std::vector<RowPtr> toVector() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace brixo {
@@ -111,7 +112,11 @@ WordList::WordList(const kevra::WordListContents& contents)
 
 WordList WordList::fromFileBytes(kevra::ByteBuffer bytes)
 {
-    const auto loaded = LoadedRows::load(std::move(bytes));
+    return fromLoadedRows(LoadedRows::load(std::move(bytes)));
+}
+
+WordList WordList::fromLoadedRows(const std::shared_ptr<LoadedRows>& loaded)
+{
     if (!loaded || !loaded->complete())
         throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
     WordList list;
@@ -121,13 +126,29 @@ WordList WordList::fromFileBytes(kevra::ByteBuffer bytes)
     rows.reserve(loaded->rowCount());
     for (size_t j = 0; j < loaded->rowCount(); ++j)
         rows.push_back(loaded->row(j, loaded));
-    list.rows_.assign(rows);
+    list.rows_.assign(std::move(rows));
     return list;
 }
 
 WordList WordList::readFile(const std::string& path)
 {
-    return fromFileBytes(kevra::readFileBuffer(path));
+    // The cells are found piece by piece as the file arrives; if the file
+    // grew while it was read, its buffer moved and the layout starts over.
+    std::optional<kevra::WordListLayouter> layouter;
+    const char* start = nullptr;
+    auto bytes = kevra::readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
+        if (at != start) {
+            start = at;
+            layouter.emplace(at, expected);
+        }
+        layouter->feed(at + got);
+    });
+    if (bytes.size() == 0 || bytes.data() != start)
+        return fromFileBytes(std::move(bytes));
+    kevra::WordListLayout layout;
+    if (!layouter->finish(bytes.data() + bytes.size(), layout))
+        throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
+    return fromLoadedRows(LoadedRows::adopt(std::move(bytes), std::move(layout)));
 }
 
 int WordList::languageCount() const { return static_cast<int>(languages_.size()); }
@@ -215,7 +236,7 @@ void WordList::deleteRows(std::vector<int> indices)
     for (size_t j = 0; j < rows_.size(); ++j)
         if (!gone[j])
             kept.push_back(rows_[j]);
-    rows_.assign(kept);
+    rows_.assign(std::move(kept));
 }
 
 void WordList::sortByColumn(int column)
@@ -237,7 +258,7 @@ void WordList::sortByColumn(int column)
     rows.reserve(keyed.size());
     for (const auto& k : keyed)
         rows.push_back(rows_[k.j]);
-    rows_.assign(rows);
+    rows_.assign(std::move(rows));
 }
 
 void WordList::clear()

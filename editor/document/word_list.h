@@ -71,6 +71,7 @@ public:
     // their texts. Throws IoError("Read beyond end of file") when the bytes
     // end inside the count, a name or a row.
     static WordList fromFileBytes(kevra::ByteBuffer bytes);
+    static WordList fromLoadedRows(const std::shared_ptr<LoadedRows>& loaded);
     // The same on a file ("File not found", "File access denied", ...).
     static WordList readFile(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,8 +72,9 @@ private:
 
 // Reads the whole file through `grow(size)`, which must give room for `size`
 // bytes in all (keeping those already read) and return where they start.
-template <typename Grow>
-size_t readWholeFile(const std::string& path, Grow&& grow)
+// After each read of at most `piece` bytes, `arrived(start, got, capacity)`.
+template <typename Grow, typename Arrived>
+size_t readWholeFile(const std::string& path, Grow&& grow, size_t piece, Arrived&& arrived)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
@@ -105,7 +107,7 @@ size_t readWholeFile(const std::string& path, Grow&& grow)
             buffer[got++] = probe;
             continue;
         }
-        const ssize_t n = ::read(fd.get(), buffer + got, capacity - got);
+        const ssize_t n = ::read(fd.get(), buffer + got, std::min(piece, capacity - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -114,6 +116,7 @@ size_t readWholeFile(const std::string& path, Grow&& grow)
         if (n == 0)
             break;
         got += static_cast<size_t>(n);
+        arrived(static_cast<const char*>(buffer), got, capacity);
     }
     return got;
 }
@@ -129,23 +132,35 @@ bool fileExists(const std::string& path)
 std::string readFileBytes(const std::string& path)
 {
     std::string bytes;
-    bytes.resize(readWholeFile(path, [&](size_t size) {
-        bytes.resize(size);
-        return bytes.data();
-    }));
+    bytes.resize(readWholeFile(
+        path,
+        [&](size_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        },
+        SIZE_MAX, [](const char*, size_t, size_t) {}));
     return bytes;
 }
 
-ByteBuffer readFileBuffer(const std::string& path)
+ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived)
 {
     ByteBuffer buffer;
-    const size_t size = readWholeFile(path, [&](size_t size) {
-        ByteBuffer larger(size);
-        if (buffer.size())
-            std::memcpy(larger.data(), buffer.data(), buffer.size());
-        buffer = std::move(larger);
-        return buffer.data();
-    });
+    // Pieces small enough to stay in the processor's cache for `arrived`.
+    constexpr size_t kPiece = 256 << 10;
+    const size_t size = readWholeFile(
+        path,
+        [&](size_t size) {
+            ByteBuffer larger(size);
+            if (buffer.size())
+                std::memcpy(larger.data(), buffer.data(), buffer.size());
+            buffer = std::move(larger);
+            return buffer.data();
+        },
+        arrived ? kPiece : SIZE_MAX,
+        [&](const char* start, size_t got, size_t expected) {
+            if (arrived)
+                arrived(start, got, expected);
+        });
     buffer.shrink(size);
     return buffer;
 }

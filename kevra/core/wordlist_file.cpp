@@ -35,60 +35,93 @@ WordListContents contentsOf(const WordListLayout& layout)
 
 // Never reads past the end and never reserves for a length that the rest of
 // the bytes cannot hold: every cell takes at least its 4-byte length.
-bool layoutWordList(std::string_view bytes, WordListLayout& out)
+WordListLayouter::WordListLayouter(const char* begin, size_t expectedSize)
+    : begin_(begin), p_(begin), expected_(expectedSize)
 {
-    out = {};
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
+}
+
+void WordListLayouter::feed(const char* end)
+{
+    // The next cell, if it lies complete before `end`.
     const auto next = [&](const char*& cell) {
-        if (end - p < 4)
+        if (end - p_ < 4)
             return false;
-        const std::string_view text = cellAt(p);
+        const std::string_view text = cellAt(p_);
         if (static_cast<size_t>(end - text.data()) < text.size())
             return false;
-        if (text.empty() && (p[3] & 0x80))
-            out.plainLengths = false;
-        cell = p;
-        p = text.data() + text.size();
+        if (text.empty() && (p_[3] & 0x80))
+            out_.plainLengths = false;
+        cell = p_;
+        p_ = text.data() + text.size();
         return true;
     };
-    if (end - p < 4)
-        return false;
-    int32_t count = 0;
-    {
-        const auto* u = reinterpret_cast<const unsigned char*>(p);
-        count = static_cast<int32_t>(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24);
-        p += 4;
+    if (part_ == Part::Count) {
+        if (end - p_ < 4)
+            return;
+        const auto* u = reinterpret_cast<const unsigned char*>(p_);
+        names_ = static_cast<int32_t>(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24);
+        p_ += 4;
+        part_ = Part::Names;
     }
-    for (int32_t i = 0; i < count; ++i) {
+    for (; part_ == Part::Names && names_ > 0; --names_) {
         const char* name = nullptr;
         if (!next(name))
-            return false;
-        out.languages.emplace_back(cellAt(name));
+            return;
+        out_.languages.emplace_back(cellAt(name));
     }
-    const size_t n = out.cellsPerRow();
-    // A guess at the number of cells from the first row's size, so that the
-    // table is rarely copied while it grows. Bounded by what the rest of the
-    // bytes can hold, as each cell takes at least 4 of them.
-    const char* const rowsStart = p;
-    while (p != end) {
-        const char* const rowStart = p;
-        const size_t before = out.cells.size();
-        for (size_t c = 0; c < n; ++c) {
-            const char* cell = nullptr;
-            if (!next(cell)) {
-                out.cells.resize(before);
-                out.complete = false;
-                return true;
-            }
-            out.cells.push_back(cell);
+    part_ = Part::Rows;
+
+    // The rows: the hot loop of a load. Its state stays in locals and the
+    // table grows a row at a time, so each cell costs a few instructions.
+    const size_t n = out_.cellsPerRow();
+    const char* p = p_;
+    size_t inRow = inRow_;
+    bool plain = out_.plainLengths;
+    auto& cells = out_.cells;
+    for (;;) {
+        if (inRow == 0 && !reserved_ && !cells.empty()) {
+            // A guess at the number of cells from the first row's size, so
+            // that the table is rarely copied while it grows; bounded by what
+            // the rest of the bytes can hold, as a cell takes at least 4.
+            reserved_ = true;
+            const auto rowBytes = static_cast<size_t>(p - cells.front());
+            const auto done = static_cast<size_t>(p - begin_);
+            if (expected_ > done)
+                cells.reserve(((expected_ - done) / rowBytes + 2) * n * 5 / 4);
         }
-        if (rowStart == rowsStart) {
-            const size_t rowBytes = static_cast<size_t>(p - rowStart);
-            out.cells.reserve((static_cast<size_t>(end - rowsStart) / rowBytes + 1) * n * 5 / 4);
-        }
+        if (end - p < 4)
+            break;
+        const std::string_view text = cellAt(p);
+        if (static_cast<size_t>(end - text.data()) < text.size())
+            break;
+        plain = plain && !(text.empty() && (p[3] & 0x80));
+        cells.push_back(p);
+        p = text.data() + text.size();
+        if (++inRow == n)
+            inRow = 0;
     }
+    p_ = p;
+    inRow_ = inRow;
+    out_.plainLengths = plain;
+}
+
+bool WordListLayouter::finish(const char* end, WordListLayout& out)
+{
+    feed(end);
+    if (part_ != Part::Rows)
+        return false;
+    if (inRow_ != 0 || p_ != end) {
+        out_.cells.resize(out_.cells.size() - inRow_);
+        out_.complete = false;
+    }
+    out = std::move(out_);
     return true;
+}
+
+bool layoutWordList(std::string_view bytes, WordListLayout& out)
+{
+    WordListLayouter layouter(bytes.data(), bytes.size());
+    return layouter.finish(bytes.data() + bytes.size(), out);
 }
 
 WordListContents parseWordListStrict(std::string_view bytes)

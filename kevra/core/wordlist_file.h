@@ -46,6 +46,30 @@ struct WordListLayout {
 // inside the count or the language names.
 bool layoutWordList(std::string_view bytes, WordListLayout& out);
 
+// The same step by step, for bytes that arrive in pieces (a file being read):
+// each feed lays out what lies complete before `end`, while it is still in
+// the processor's cache. Never reads at or past `end`.
+class WordListLayouter {
+public:
+    // `begin`: where the bytes start; `expectedSize`: a guess at their size.
+    WordListLayouter(const char* begin, size_t expectedSize);
+    void feed(const char* end);
+    // After the last feed, with the end of all the bytes. False when they end
+    // inside the count or the names; else `out` holds the layout.
+    bool finish(const char* end, WordListLayout& out);
+
+private:
+    enum class Part { Count, Names, Rows };
+    const char* begin_;
+    const char* p_;
+    size_t expected_;
+    Part part_ = Part::Count;
+    int32_t names_ = 0;    // names still to come
+    size_t inRow_ = 0;     // cells of the current row laid out so far
+    bool reserved_ = false;
+    WordListLayout out_;
+};
+
 // The editor's reader. Every cell must be complete: a file that ends inside
 // the count, a name or a row throws IoError("Read beyond end of file"). A
 // negative language count reads as no languages (rows of one cell).

@@ -1,6 +1,7 @@
 #include "editor/document/word_list.h"
 
 #include "kevra/core/io_error.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +319,27 @@ TEST(WordList, EditsOfAReadListMatchThePlainList)
         }
         ASSERT_EQ(w.toFileBytes().view(), kevra::serializeWordList(plain.contents())) << "round " << round;
     }
+}
+
+// A file larger than one piece of the reader: laid out while it arrives.
+TEST(WordList, ReadFileInPiecesHoldsTheWholeFile)
+{
+    TempDir dir;
+    kevra::WordListContents c{{"DE", "FR"}, {}};
+    for (int j = 0; j < 40000; ++j)
+        c.rows.push_back({"native " + std::to_string(j), std::string(j % 13, 'x'), j % 7 ? "" : "fr"});
+    const std::string bytes = kevra::serializeWordList(c);
+    ASSERT_GT(bytes.size(), 3u << 18);
+    const WordList w = WordList::readFile(dir.write("big.lng", bytes));
+    EXPECT_EQ(w.toContents(), c);
+    EXPECT_EQ(w.toFileBytes().view(), bytes);
+
+    const auto cut = dir.write("cut.lng", bytes.substr(0, bytes.size() - 3));
+    try {
+        WordList::readFile(cut);
+        ADD_FAILURE() << "a cut file must not load";
+    } catch (const kevra::IoError& e) {
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_THROW(WordList::readFile(dir.file("missing.lng")), kevra::IoError);
 }
