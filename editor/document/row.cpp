@@ -5,16 +5,6 @@
 
 namespace brixo {
 
-namespace {
-
-void putLength(char* p, size_t length)
-{
-    const auto u = static_cast<uint32_t>(length);
-    p[0] = char(u & 0xFF), p[1] = char(u >> 8 & 0xFF), p[2] = char(u >> 16 & 0xFF), p[3] = char(u >> 24 & 0xFF);
-}
-
-} // namespace
-
 RowPtr Row::make(std::span<const std::string_view> cells)
 {
     // One block: the pointers, then the cells one after the other.
@@ -27,10 +17,7 @@ RowPtr Row::make(std::span<const std::string_view> cells)
     char* p = row->own_.get() + cells.size() * sizeof(const char*);
     for (size_t c = 0; c < cells.size(); ++c) {
         pointers[c] = p;
-        putLength(p, cells[c].size());
-        if (!cells[c].empty())
-            std::memcpy(p + 4, cells[c].data(), cells[c].size());
-        p += 4 + cells[c].size();
+        p = kevra::putCell(p, cells[c]);
     }
     row->cells_ = pointers;
     row->count_ = static_cast<uint32_t>(cells.size());

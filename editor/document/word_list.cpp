@@ -47,13 +47,6 @@ bool sortsBefore(std::string_view a, std::string_view b)
     return a.size() < b.size();
 }
 
-void putLength(char*& p, size_t length)
-{
-    const auto u = static_cast<uint32_t>(length);
-    p[0] = char(u & 0xFF), p[1] = char(u >> 8 & 0xFF), p[2] = char(u >> 16 & 0xFF), p[3] = char(u >> 24 & 0xFF);
-    p += 4;
-}
-
 } // namespace
 
 // A state made by hand has no map: the plain layout, and a free slot past
@@ -363,26 +356,20 @@ kevra::ByteBuffer WordList::toFileBytes() const
 
     kevra::ByteBuffer out(total);
     char* p = out.data();
-    putLength(p, languages_.size());
-    const auto putCell = [&p](std::string_view text) {
-        putLength(p, text.size());
-        if (!text.empty())
-            std::memcpy(p, text.data(), text.size());
-        p += text.size();
-    };
+    p = kevra::putInteger(p, static_cast<uint32_t>(languages_.size()));
     for (const auto& name : languages_)
-        putCell(name);
+        p = kevra::putCell(p, name);
     for (const Piece& piece : pieces) {
         if (!piece.data) {
             for (size_t c = 0; c < n; ++c)
-                putCell(cell(static_cast<int>(piece.row), static_cast<int>(c)));
+                p = kevra::putCell(p, cell(static_cast<int>(piece.row), static_cast<int>(c)));
             continue;
         }
         if (piece.size)
             std::memcpy(p, piece.data, piece.size);
         p += piece.size;
         for (size_t m = 0; m < piece.padding; ++m)
-            putLength(p, 0);
+            p = kevra::putInteger(p, 0);
     }
     return out;
 }

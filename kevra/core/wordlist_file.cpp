@@ -146,19 +146,6 @@ bool parseWordListLenient(std::string_view bytes, WordListContents& out)
     return true;
 }
 
-void WordListWriter::writeInteger(int value)
-{
-    const auto u = static_cast<uint32_t>(value);
-    const char b[4] = {char(u & 0xFF), char(u >> 8 & 0xFF), char(u >> 16 & 0xFF), char(u >> 24 & 0xFF)};
-    bytes_.append(b, 4);
-}
-
-void WordListWriter::writeCell(std::string_view text)
-{
-    writeInteger(static_cast<int>(text.size()));
-    bytes_.append(text);
-}
-
 std::string serializeWordList(const WordListContents& contents)
 {
     const size_t cells = 1 + contents.languages.size();
@@ -176,23 +163,12 @@ std::string serializeWordList(const WordListContents& contents)
     // written at close to memory speed.
     std::string bytes(total, '\0');
     char* p = bytes.data();
-    const auto putInteger = [&p](size_t value) {
-        const auto u = static_cast<uint32_t>(value);
-        p[0] = char(u & 0xFF), p[1] = char(u >> 8 & 0xFF), p[2] = char(u >> 16 & 0xFF), p[3] = char(u >> 24 & 0xFF);
-        p += 4;
-    };
-    const auto putCell = [&](std::string_view text) {
-        putInteger(text.size());
-        if (!text.empty())
-            std::memcpy(p, text.data(), text.size());
-        p += text.size();
-    };
-    putInteger(contents.languages.size());
+    p = putInteger(p, static_cast<uint32_t>(contents.languages.size()));
     for (const auto& name : contents.languages)
-        putCell(name);
+        p = putCell(p, name);
     for (const auto& row : contents.rows)
         for (size_t c = 0; c < cells; ++c)
-            putCell(cellOf(row, c));
+            p = putCell(p, cellOf(row, c));
     return bytes;
 }
 

@@ -28,6 +28,25 @@ inline std::string_view cellAt(const char* cell)
     return {cell + 4, length > 0 ? static_cast<size_t>(length) : 0};
 }
 
+// Writes `value` as the file writes its integers (4 bytes, little-endian) at
+// `p`; returns where the next byte goes.
+inline char* putInteger(char* p, uint32_t value)
+{
+    p[0] = char(value & 0xFF), p[1] = char(value >> 8 & 0xFF), p[2] = char(value >> 16 & 0xFF),
+    p[3] = char(value >> 24 & 0xFF);
+    return p + 4;
+}
+
+// Writes a cell (its length, then its bytes) at `p`; returns where the next
+// byte goes.
+inline char* putCell(char* p, std::string_view text)
+{
+    p = putInteger(p, static_cast<uint32_t>(text.size()));
+    if (!text.empty())
+        std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
 // Where the parts of a word list lie in its bytes, found without copying any
 // text: for each row, 1 + languages.size() pointers, each at a cell's length.
 struct WordListLayout {
@@ -88,18 +107,6 @@ bool parseWordListLenient(std::string_view bytes, WordListContents& out);
 // hold 1 + languages.size() cells; missing cells are written empty and
 // surplus ones are left out, so the file is always well formed.
 std::string serializeWordList(const WordListContents& contents);
-
-// Streaming form of the writer for callers that keep their rows elsewhere.
-class WordListWriter {
-public:
-    explicit WordListWriter(size_t expectedBytes = 0) { bytes_.reserve(expectedBytes); }
-    void writeInteger(int value);
-    void writeCell(std::string_view text);
-    std::string take() { return std::move(bytes_); }
-
-private:
-    std::string bytes_;
-};
 
 // Writes the word list to a file, replacing it only when the new content is
 // complete. Throws IoError on failure; the old file then stays as it was.
