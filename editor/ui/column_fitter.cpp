@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <algorithm>
@@ -78,6 +79,32 @@ void ColumnFitter::fit()
             contents_[static_cast<size_t>(c)] = header_->sectionSize(c);
         }
     }
+    stretchLast();
+}
+
+void ColumnFitter::rebuildInPlace(const std::function<void()>& rebuild)
+{
+    const int columns = columnCount();
+    std::vector<int> widths;
+    for (int c = 0; c < columns; ++c)
+        widths.push_back(header_->sectionSize(c));
+    const std::vector<int> contents = contents_;
+    const int scrolled = view_->verticalScrollBar()->value();
+    rebuild();
+    if (columnCount() != columns) {
+        fit();
+        return;
+    }
+    {
+        QScopedValueRollback guard(busy_, true);
+        for (int c = 0; c < columns; ++c)
+            header_->resizeSection(c, widths[static_cast<size_t>(c)]);
+    }
+    contents_ = contents;
+    view_->doItemsLayout(); // the scroll range of the new rows
+    view_->verticalScrollBar()->setValue(scrolled);
+    const auto [top, bottom] = visibleRows();
+    growForRows(top, bottom);
     stretchLast();
 }
 

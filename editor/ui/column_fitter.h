@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class QHeaderView;
@@ -35,6 +36,11 @@ public:
     explicit ColumnFitter(QTreeView* view);
 
     void fit();            // every column to its contents, then stretch
+    // Runs `rebuild`, which resets the model, and keeps the view as it was:
+    // the same widths (when the columns are the same; else a fit) and the
+    // same place in the list, the rows then on screen widening their columns
+    // where they need it.
+    void rebuildInPlace(const std::function<void()>& rebuild);
     void growForRow(int row); // widen columns that this row's cells overflow
     void growForRows(int first, int last);
     void growForHeaders(int first, int last);

@@ -53,31 +53,30 @@ DocumentChange compareDocuments(const WordList& before, const WordList& after)
 
     const int oldCount = before.rowCount();
     const int newCount = after.rowCount();
-    // Columns and rows cannot both move in one notice; no command does both
-    // in one step (merge does, and its undo rebuilds the views).
-    if (oldCount != newCount && change.languages != DocumentChange::Languages::Same) {
-        change.languages = DocumentChange::Languages::Rebuilt;
+    if (oldCount != newCount) {
+        // One run of rows in or out, the rest as it was: what one command
+        // (new, delete, import, scan) and its undo do. Anything else is told
+        // as a rebuild, as is a change of both columns and rows.
+        const int common = std::min(oldCount, newCount);
+        int prefix = 0;
+        while (prefix < common && sameRow(before, prefix, after, prefix))
+            ++prefix;
+        int suffix = 0;
+        while (suffix < common - prefix && sameRow(before, oldCount - 1 - suffix, after, newCount - 1 - suffix))
+            ++suffix;
+        if (prefix + suffix != common || change.languages != DocumentChange::Languages::Same) {
+            change.languages = DocumentChange::Languages::Rebuilt;
+            change.renamed.clear();
+            return change;
+        }
+        change.rowsAt = prefix;
+        change.rowsInserted = std::max(0, newCount - oldCount);
+        change.rowsRemoved = std::max(0, oldCount - newCount);
         return change;
     }
-    const int common = std::min(oldCount, newCount);
-    int prefix = 0;
-    while (prefix < common && sameRow(before, prefix, after, prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < common - prefix && sameRow(before, oldCount - 1 - suffix, after, newCount - 1 - suffix))
-        ++suffix;
-
-    // Between the common ends: the rows that both hold, then the surplus of
-    // one side, inserted or removed.
-    const int oldMiddle = oldCount - prefix - suffix;
-    const int newMiddle = newCount - prefix - suffix;
-    const int both = std::min(oldMiddle, newMiddle);
-    change.rowsAt = prefix + both;
-    change.rowsInserted = newMiddle - both;
-    change.rowsRemoved = oldMiddle - both;
 
     auto& runs = change.changedRows;
-    for (int j = prefix; j < prefix + both; ++j) {
+    for (int j = 0; j < newCount; ++j) {
         if (sameRow(before, j, after, j))
             continue;
         if (!runs.empty() && runs.back().second == j - 1)

@@ -396,8 +396,12 @@ void TForm1::documentRestored(WordList restored)
 {
     const DocumentChange change = compareDocuments(Document, restored);
     if (change.rebuilt()) {
-        Document = std::move(restored);
-        documentReplaced(false);
+        fitterOf(RzListView2)->rebuildInPlace([&] {
+            Document = std::move(restored);
+            languages_->reload();
+            strings_->reload();
+        });
+        fitterOf(RzListView1)->fit();
         return;
     }
     // The models hear of each change between their before and after; the
