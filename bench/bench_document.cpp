@@ -95,9 +95,9 @@ Table deepCopy(const WordList& w)
     for (auto& r : t)
         r.reserve(static_cast<size_t>(w.rowCount()));
     for (int k = 0; k < w.rowCount(); ++k) {
-        t[0].push_back(w.native(k));
+        t[0].emplace_back(w.native(k));
         for (int i = 0; i < w.languageCount(); ++i)
-            t[static_cast<size_t>(i) + 1].push_back(w.translation(k, i));
+            t[static_cast<size_t>(i) + 1].emplace_back(w.translation(k, i));
     }
     return t;
 }
@@ -152,7 +152,7 @@ std::vector<std::string> plainImport(const WordList& list, std::string_view byte
 {
     std::vector<std::string> natives;
     for (int j = 0; j < list.rowCount(); ++j)
-        natives.push_back(list.native(j));
+        natives.emplace_back(list.native(j));
     const size_t before = natives.size();
     for (auto line : textLines(bytes)) {
         bool exists = false;
@@ -168,7 +168,7 @@ std::vector<std::string> plainScan(const WordList& list, std::string_view bytes)
 {
     std::vector<std::string> natives;
     for (int j = 0; j < list.rowCount(); ++j)
-        natives.push_back(list.native(j));
+        natives.emplace_back(list.native(j));
     const size_t before = natives.size();
     for (auto line : textLines(bytes))
         for (const auto& literal : pascalLiterals(line))

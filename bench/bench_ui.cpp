@@ -60,7 +60,7 @@ double seconds(Clock::time_point from, Clock::time_point to)
 
 // The letters a-z as A-Z, a prefix first, empty texts last: the header
 // click's order, written plainly for the baseline.
-bool plainBefore(const std::string& a, const std::string& b)
+bool plainBefore(std::string_view a, std::string_view b)
 {
     if (a.empty() || b.empty())
         return !a.empty() && b.empty();
@@ -120,8 +120,8 @@ void BM_HeaderClickSort(benchmark::State& state)
         std::vector<brixo::RowPtr> rows = unsorted.Rows;
         const auto t0 = Clock::now();
         std::stable_sort(rows.begin(), rows.end(), [column](const brixo::RowPtr& a, const brixo::RowPtr& b) {
-            return column == 0 ? plainBefore(a->native, b->native)
-                               : plainBefore(a->translations[column - 1], b->translations[column - 1]);
+            return column == 0 ? plainBefore(a->native(), b->native())
+                               : plainBefore(a->cell(column), b->cell(column));
         });
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(rows.data());

@@ -260,7 +260,7 @@ void BM_Open(benchmark::State& state)
         w.settle();
         {
             brixo::WordList doc;
-            t.document += timed([&] { doc = brixo::WordList(kevra::readWordListStrict(files().list)); });
+            t.document += timed([&] { doc = brixo::WordList::readFile(files().list); });
         }
         w.prompter->files = {file};
         t.window += timed([&] {
@@ -395,7 +395,7 @@ void BM_Merge(benchmark::State& state)
             doc.restoreState(start);
             brixo::UndoRing ring;
             ring.StoreUndo(doc);
-            const brixo::TState B = brixo::WordList(kevra::readWordListStrict(files().other)).saveState();
+            const brixo::TState B = brixo::WordList::readFile(files().other).saveState();
             doc.restoreState(brixo::mergeStates(doc.saveState(), B));
             benchmark::DoNotOptimize(doc.rowCount());
         });

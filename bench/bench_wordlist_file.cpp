@@ -1,9 +1,12 @@
 // Loading and saving a word list of 100,000 rows and 10 languages, in MB/s
 // and relative to a plain read() of the same file into one buffer, measured
-// in the same run (counter x_plain_read). The save includes the fsync of the
-// atomic writer. Two more figures show where the time goes: the parse alone,
-// and a deep copy of the list in memory (the cost of its strings).
+// in the same run (counter x_plain_read). Load and save are the editor's
+// (WordList::readFile, toFileBytes + the atomic writer); the save is shown
+// beside a plain write() of the same bytes, with and without fsync. More figures show where the time
+// goes: the parse alone, the reader into separate strings (brixo-lng's dump),
+// and a deep copy of the list in memory (the cost of separate strings).
 
+#include "editor/document/word_list.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/wordlist_file.h"
 
@@ -136,7 +139,35 @@ void BM_PlainRead(benchmark::State& state)
     });
 }
 
-void BM_LoadStrict(benchmark::State& state)
+// A plain write() of the file's bytes into a new file, with an fsync when
+// the argument is 1: what any save must do at least.
+void BM_PlainWrite(benchmark::State& state)
+{
+    const std::string bytes = kevra::readFileBytes(fixture().file);
+    const bool sync = state.range(0) != 0;
+    measure(state, [&](Fixture& f) {
+        const int fd = ::open(f.saved.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        if (sync)
+            ::fsync(fd);
+        ::close(fd);
+        return done;
+    });
+}
+
+void BM_Load(benchmark::State& state)
+{
+    measure(state, [](Fixture& f) { return brixo::WordList::readFile(f.file); });
+}
+
+// The reader into separate strings, as brixo-lng dump and the component use.
+void BM_LoadIntoStrings(benchmark::State& state)
 {
     measure(state, [](Fixture& f) { return kevra::readWordListStrict(f.file); });
 }
@@ -148,31 +179,52 @@ void BM_CopyContents(benchmark::State& state)
     measure(state, [](Fixture& f) { return kevra::WordListContents(f.contents); });
 }
 
-// The load without its read: where the time of a load goes.
-void BM_ParseOnly(benchmark::State& state)
+// The load without its read: finding the cells.
+void BM_LayoutOnly(benchmark::State& state)
 {
     const std::string bytes = kevra::readFileBytes(fixture().file);
-    measure(state, [&](Fixture&) { return kevra::parseWordListStrict(bytes); });
+    measure(state, [&](Fixture&) {
+        kevra::WordListLayout layout;
+        kevra::layoutWordList(bytes, layout);
+        return layout;
+    });
 }
 
-void BM_SerializeOnly(benchmark::State& state)
+// A list read from the file with every hundredth row edited, as after a
+// session's work.
+const brixo::WordList& editedList()
 {
-    measure(state, [](Fixture& f) { return kevra::serializeWordList(f.contents); });
+    static const brixo::WordList list = [] {
+        auto w = brixo::WordList::readFile(fixture().file);
+        for (int j = 0; j < w.rowCount(); j += 100)
+            w.setTranslation(j, j % 10, "edited " + std::to_string(j));
+        return w;
+    }();
+    return list;
 }
 
+void BM_FileBytes(benchmark::State& state)
+{
+    measure(state, [](Fixture&) { return editedList().toFileBytes(); });
+}
+
+// The editor's save: the bytes, then the atomic writer (temporary file,
+// fsync, rename). Compare with BM_PlainWrite/fsync:1, its floor on this disk.
 void BM_Save(benchmark::State& state)
 {
     measure(state, [](Fixture& f) {
-        kevra::writeWordList(f.saved, f.contents);
+        kevra::writeFileAtomically(f.saved, editedList().toFileBytes());
         return 0;
     });
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadStrict)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIntoStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyContents)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SerializeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,21 +6,13 @@
 
 namespace brixo {
 
-namespace {
-
-const std::string kEmpty;
-
-const std::string& translationOf(const Row& row, size_t language)
-{
-    return language < row.translations.size() ? row.translations[language] : kEmpty;
-}
-
-} // namespace
-
 TState mergeStates(const TState& A, const TState& B)
 {
     TState R;
     R.Languages = A.Languages;
+    // A's rows stay as they are, so R keeps A's slots; new languages take
+    // slots that no row of A has a text in.
+    R.Slots = A.slotMap();
 
     // New languages, in B's order. The views point into A and B, which outlive
     // this function, never into R's growing vectors.
@@ -28,8 +20,10 @@ TState mergeStates(const TState& A, const TState& B)
     for (const auto& name : A.Languages)
         names.insert(name);
     for (const auto& name : B.Languages)
-        if (names.insert(name).second)
+        if (names.insert(name).second) {
             R.Languages.push_back(name);
+            R.Slots.slotOfLanguage.push_back(R.Slots.next++);
+        }
     const size_t languages = R.Languages.size();
 
     // New native strings, in B's order, each with empty translations.
@@ -37,19 +31,14 @@ TState mergeStates(const TState& A, const TState& B)
         std::vector<std::string_view> out;
         out.reserve(rows.size());
         for (const auto& row : rows)
-            out.push_back(row->native);
+            out.push_back(row->native());
         return out;
     };
     const auto nativesB = nativesOf(B.Rows);
     TextIndex<ExactText> natives(A.Rows.size() + B.Rows.size());
     natives.insertAll(nativesOf(A.Rows), [](size_t) {});
     R.Rows = A.Rows;
-    natives.insertAll(nativesB, [&](size_t l) {
-        auto added = std::make_shared<Row>();
-        added->native = B.Rows[l]->native;
-        added->translations.resize(languages);
-        R.Rows.push_back(std::move(added));
-    });
+    natives.insertAll(nativesB, [&](size_t l) { R.Rows.push_back(Row::make({B.Rows[l]->native()})); });
 
     // For each language of the result, the last language of B of that name.
     std::vector<int> fromB(languages, -1);
@@ -67,31 +56,25 @@ TState mergeStates(const TState& A, const TState& B)
 
     // For each native string of B, its last row in B: B's strings are entered
     // from the last to the first, so the first entry of a text is its last row.
-    std::vector<const Row*> source(R.Rows.size(), nullptr);
+    std::vector<int> source(R.Rows.size(), -1);
     if (anyShared) {
         const std::vector<std::string_view> backwards(nativesB.rbegin(), nativesB.rend());
         TextIndex<ExactText> lastRow(B.Rows.size());
         lastRow.insertAll(backwards, [](size_t) {});
         lastRow.findAll(nativesOf(R.Rows), [&](size_t k, const int* position) {
             if (position)
-                source[k] = B.Rows[B.Rows.size() - 1 - static_cast<size_t>(*position)].get();
+                source[k] = static_cast<int>(B.Rows.size() - 1 - static_cast<size_t>(*position));
         });
     }
 
     for (size_t k = 0; k < R.Rows.size(); ++k) {
-        const Row& old = *R.Rows[k];
-        if (!source[k] && old.translations.size() == languages)
+        if (source[k] < 0)
             continue; // unchanged: stays shared with A
-        auto row = std::make_shared<Row>();
-        row->native = old.native;
-        row->translations.reserve(languages);
-        for (size_t i = 0; i < languages; ++i) {
-            if (source[k] && fromB[i] >= 0)
-                row->translations.push_back(translationOf(*source[k], static_cast<size_t>(fromB[i])));
-            else
-                row->translations.push_back(translationOf(old, i));
-        }
-        R.Rows[k] = std::move(row);
+        auto cells = R.Rows[k]->cells(R.Slots.next);
+        for (size_t i = 0; i < languages; ++i)
+            if (fromB[i] >= 0)
+                cells[R.Slots.slotOfLanguage[i]] = B.cell(fromB[i] + 1, source[k]);
+        R.Rows[k] = Row::make(cells);
     }
 
     R.StringCount = static_cast<int>(R.Rows.size());

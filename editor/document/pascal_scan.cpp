@@ -39,7 +39,7 @@ SourceScanner::SourceScanner(const WordList& list) : snapshot_(list.saveState())
     std::vector<std::string_view> natives;
     natives.reserve(snapshot_.Rows.size());
     for (const auto& row : snapshot_.Rows)
-        natives.push_back(row->native);
+        natives.push_back(row->native());
     present_.insertAll(natives, [](size_t) {});
 }
 

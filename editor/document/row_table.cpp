@@ -1,5 +1,7 @@
 #include "editor/document/row_table.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace brixo {
@@ -46,6 +48,19 @@ void RowTable::assign(const std::vector<RowPtr>& rows)
                                                   rows.begin() + static_cast<long>(last)));
     }
     size_ = rows.size();
+}
+
+void RowTable::assign(std::vector<RowPtr>&& rows)
+{
+    blocks_.clear();
+    blocks_.reserve((rows.size() + kBlock - 1) / kBlock);
+    for (size_t first = 0; first < rows.size(); first += kBlock) {
+        const size_t last = std::min(first + kBlock, rows.size());
+        blocks_.push_back(std::make_shared<Block>(std::make_move_iterator(rows.begin() + static_cast<long>(first)),
+                                                  std::make_move_iterator(rows.begin() + static_cast<long>(last))));
+    }
+    size_ = rows.size();
+    rows.clear();
 }
 
 void RowTable::clear()

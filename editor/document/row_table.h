@@ -8,20 +8,13 @@
 //
 // Not for use from several threads at once.
 
+#include "editor/document/row.h"
+
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace brixo {
-
-struct Row {
-    std::string native;
-    std::vector<std::string> translations; // one per language, in language order
-
-    bool operator==(const Row&) const = default;
-};
-using RowPtr = std::shared_ptr<const Row>;
 
 class RowTable {
 public:
@@ -36,6 +29,7 @@ public:
     void set(size_t j, RowPtr row);
     void push_back(RowPtr row);
     void assign(const std::vector<RowPtr>& rows);
+    void assign(std::vector<RowPtr>&& rows); // takes the pointers over
     void clear();
 
     std::vector<RowPtr> toVector() const;

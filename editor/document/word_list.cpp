@@ -1,20 +1,29 @@
 #include "editor/document/word_list.h"
 
+#include "kevra/core/file_bytes.h"
+#include "kevra/core/io_error.h"
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace brixo {
 
 namespace {
 
-const std::string kEmpty;
-
-RowPtr makeRow(std::string native, size_t languages)
+SlotMap plainSlots(size_t languages)
 {
-    auto row = std::make_shared<Row>();
-    row->native = std::move(native);
-    row->translations.resize(languages);
-    return row;
+    SlotMap map;
+    for (size_t i = 0; i < languages; ++i)
+        map.slotOfLanguage.push_back(static_cast<uint32_t>(i + 1));
+    map.next = static_cast<uint32_t>(languages + 1);
+    return map;
+}
+
+bool hasSlots(const TState& state)
+{
+    return state.Slots.next != 0 && state.Slots.slotOfLanguage.size() == state.Languages.size();
 }
 
 unsigned char foldAz(unsigned char c)
@@ -38,14 +47,39 @@ bool sortsBefore(std::string_view a, std::string_view b)
     return a.size() < b.size();
 }
 
+void putLength(char*& p, size_t length)
+{
+    const auto u = static_cast<uint32_t>(length);
+    p[0] = char(u & 0xFF), p[1] = char(u >> 8 & 0xFF), p[2] = char(u >> 16 & 0xFF), p[3] = char(u >> 24 & 0xFF);
+    p += 4;
+}
+
 } // namespace
 
-const std::string& TState::cell(int language, int k) const
+// A state made by hand has no map: the plain layout, and a free slot past
+// the longest row.
+SlotMap TState::slotMap() const
+{
+    if (hasSlots(*this))
+        return Slots;
+    SlotMap map = plainSlots(Languages.size());
+    for (const auto& row : Rows)
+        map.next = std::max(map.next, static_cast<uint32_t>(row->slotCount()));
+    return map;
+}
+
+size_t TState::slotOf(int language) const
+{
+    const auto i = static_cast<size_t>(language - 1);
+    if (i >= Languages.size())
+        throw std::out_of_range("TState: no such language");
+    return hasSlots(*this) ? Slots.slotOfLanguage[i] : i + 1;
+}
+
+std::string_view TState::cell(int language, int k) const
 {
     const Row& row = *Rows.at(static_cast<size_t>(k));
-    if (language == 0)
-        return row.native;
-    return row.translations.at(static_cast<size_t>(language - 1));
+    return language == 0 ? row.native() : row.cell(slotOf(language));
 }
 
 bool TState::sameContentAs(const TState& other) const
@@ -53,24 +87,68 @@ bool TState::sameContentAs(const TState& other) const
     if (StringCount != other.StringCount || LanguageCount != other.LanguageCount
         || Languages != other.Languages || Rows.size() != other.Rows.size())
         return false;
-    for (size_t j = 0; j < Rows.size(); ++j)
-        if (Rows[j] != other.Rows[j] && !(*Rows[j] == *other.Rows[j]))
-            return false;
+    const bool sameSlots = slotMap().slotOfLanguage == other.slotMap().slotOfLanguage;
+    for (size_t k = 0; k < Rows.size(); ++k) {
+        if (Rows[k] == other.Rows[k] && sameSlots)
+            continue;
+        for (int language = 0; language <= static_cast<int>(Languages.size()); ++language)
+            if (cell(language, static_cast<int>(k)) != other.cell(language, static_cast<int>(k)))
+                return false;
+    }
     return true;
 }
 
-WordList::WordList(const kevra::WordListContents& contents) : languages_(contents.languages)
+WordList::WordList(const kevra::WordListContents& contents)
+    : languages_(contents.languages), slots_(plainSlots(contents.languages.size()))
 {
-    const size_t n = languages_.size();
-    for (const auto& cells : contents.rows) {
-        auto row = std::make_shared<Row>();
-        if (!cells.empty())
-            row->native = cells[0];
-        row->translations.resize(n);
-        for (size_t k = 0; k < n && k + 1 < cells.size(); ++k)
-            row->translations[k] = cells[k + 1];
-        rows_.push_back(std::move(row));
+    const size_t n = 1 + languages_.size();
+    std::vector<std::string_view> cells(n);
+    for (const auto& row : contents.rows) {
+        for (size_t c = 0; c < n; ++c)
+            cells[c] = c < row.size() ? std::string_view(row[c]) : std::string_view();
+        rows_.push_back(Row::make(cells));
     }
+}
+
+WordList WordList::fromFileBytes(kevra::ByteBuffer bytes)
+{
+    return fromLoadedRows(LoadedRows::load(std::move(bytes)));
+}
+
+WordList WordList::fromLoadedRows(const std::shared_ptr<LoadedRows>& loaded)
+{
+    if (!loaded || !loaded->complete())
+        throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
+    WordList list;
+    list.languages_ = loaded->languages();
+    list.slots_ = plainSlots(list.languages_.size());
+    std::vector<RowPtr> rows;
+    rows.reserve(loaded->rowCount());
+    for (size_t j = 0; j < loaded->rowCount(); ++j)
+        rows.push_back(loaded->row(j, loaded));
+    list.rows_.assign(std::move(rows));
+    return list;
+}
+
+WordList WordList::readFile(const std::string& path)
+{
+    // The cells are found piece by piece as the file arrives; if the file
+    // grew while it was read, its buffer moved and the layout starts over.
+    std::optional<kevra::WordListLayouter> layouter;
+    const char* start = nullptr;
+    auto bytes = kevra::readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
+        if (at != start) {
+            start = at;
+            layouter.emplace(at, expected);
+        }
+        layouter->feed(at + got);
+    });
+    if (bytes.size() == 0 || bytes.data() != start)
+        return fromFileBytes(std::move(bytes));
+    kevra::WordListLayout layout;
+    if (!layouter->finish(bytes.data() + bytes.size(), layout))
+        throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
+    return fromLoadedRows(LoadedRows::adopt(std::move(bytes), std::move(layout)));
 }
 
 int WordList::languageCount() const { return static_cast<int>(languages_.size()); }
@@ -84,21 +162,10 @@ void WordList::setLanguageName(int i, std::string name)
     languages_.at(static_cast<size_t>(i)) = std::move(name);
 }
 
-// Rows are never changed in place, since snapshots may share them: an edit
-// makes a new row object and puts it in the old one's place.
-template <typename Edit>
-void WordList::editRow(int j, Edit&& edit)
-{
-    auto copy = std::make_shared<Row>(*rows_.at(static_cast<size_t>(j)));
-    edit(*copy);
-    rows_.set(static_cast<size_t>(j), std::move(copy));
-}
-
 void WordList::addLanguage(std::string name)
 {
     languages_.push_back(std::move(name));
-    for (int j = 0; j < rowCount(); ++j)
-        editRow(j, [](Row& r) { r.translations.emplace_back(); });
+    slots_.slotOfLanguage.push_back(slots_.next++);
 }
 
 void WordList::deleteLanguage(int i)
@@ -106,8 +173,7 @@ void WordList::deleteLanguage(int i)
     if (i < 0 || i >= languageCount())
         throw std::out_of_range("deleteLanguage: no such language");
     languages_.erase(languages_.begin() + i);
-    for (int j = 0; j < rowCount(); ++j)
-        editRow(j, [i](Row& r) { r.translations.erase(r.translations.begin() + i); });
+    slots_.slotOfLanguage.erase(slots_.slotOfLanguage.begin() + i);
 }
 
 int WordList::findLanguage(std::string_view exact) const
@@ -122,36 +188,38 @@ int WordList::rowCount() const { return static_cast<int>(rows_.size()); }
 
 const Row& WordList::row(int j) const { return *rows_.at(static_cast<size_t>(j)); }
 
-const std::string& WordList::native(int j) const { return row(j).native; }
+std::string_view WordList::native(int j) const { return row(j).native(); }
 
-const std::string& WordList::translation(int j, int k) const
+std::string_view WordList::translation(int j, int k) const { return row(j).cell(slotOf(k)); }
+
+std::string_view WordList::cell(int j, int column) const
 {
-    return row(j).translations.at(static_cast<size_t>(k));
+    return column == 0 ? native(j) : translation(j, column - 1);
 }
 
-void WordList::setNative(int j, std::string text)
+// Rows are never changed in place, since snapshots may share them: an edit
+// makes a new row and puts it in the old one's place.
+void WordList::setCell(int j, size_t slot, std::string_view text)
 {
-    if (native(j) == text)
+    const Row& old = row(j);
+    if (old.cell(slot) == text)
         return;
-    editRow(j, [&](Row& r) { r.native = std::move(text); });
+    rows_.set(static_cast<size_t>(j), old.with(slot, text));
 }
 
-void WordList::setTranslation(int j, int k, std::string text)
+void WordList::setNative(int j, std::string_view text) { setCell(j, 0, text); }
+
+void WordList::setTranslation(int j, int k, std::string_view text) { setCell(j, slotOf(k), text); }
+
+void WordList::appendRow(std::string_view native)
 {
-    if (translation(j, k) == text)
-        return;
-    editRow(j, [&](Row& r) { r.translations[static_cast<size_t>(k)] = std::move(text); });
+    rows_.push_back(Row::make({native}));
 }
 
-void WordList::appendRow(std::string native)
+void WordList::appendRows(const std::vector<std::string>& natives)
 {
-    rows_.push_back(makeRow(std::move(native), languages_.size()));
-}
-
-void WordList::appendRows(std::vector<std::string> natives)
-{
-    for (auto& text : natives)
-        rows_.push_back(makeRow(std::move(text), languages_.size()));
+    for (const auto& text : natives)
+        appendRow(text);
 }
 
 void WordList::deleteRows(std::vector<int> indices)
@@ -168,25 +236,35 @@ void WordList::deleteRows(std::vector<int> indices)
     for (size_t j = 0; j < rows_.size(); ++j)
         if (!gone[j])
             kept.push_back(rows_[j]);
-    rows_.assign(kept);
+    rows_.assign(std::move(kept));
 }
 
 void WordList::sortByColumn(int column)
 {
     if (column < 0 || column > languageCount())
         return;
-    auto key = [column](const RowPtr& r) -> const std::string& {
-        return column == 0 ? r->native : r->translations[static_cast<size_t>(column - 1)];
+    const size_t slot = column == 0 ? 0 : slotOf(column - 1);
+    // The keys once, beside their rows: the sort then never follows a row
+    // pointer into memory it has not just read.
+    struct Keyed {
+        std::string_view key;
+        size_t j;
     };
-    auto rows = rows_.toVector();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const RowPtr& a, const RowPtr& b) { return sortsBefore(key(a), key(b)); });
-    rows_.assign(rows);
+    std::vector<Keyed> keyed(rows_.size());
+    for (size_t j = 0; j < rows_.size(); ++j)
+        keyed[j] = {rows_[j]->cell(slot), j};
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return sortsBefore(a.key, b.key); });
+    std::vector<RowPtr> rows;
+    rows.reserve(keyed.size());
+    for (const auto& k : keyed)
+        rows.push_back(rows_[k.j]);
+    rows_.assign(std::move(rows));
 }
 
 void WordList::clear()
 {
     languages_.clear();
+    slots_ = plainSlots(0);
     rows_.clear();
 }
 
@@ -197,20 +275,23 @@ TState WordList::saveState() const
     s.Rows = rows_.toVector();
     s.StringCount = rowCount();
     s.LanguageCount = languageCount();
+    s.Slots = slots_;
     return s;
 }
 
 void WordList::restoreState(const TState& state)
 {
     languages_ = state.Languages;
+    slots_ = state.slotMap();
     rows_.assign(state.Rows);
 }
 
-DocumentSnapshot WordList::snapshot() const { return {languages_, rows_}; }
+DocumentSnapshot WordList::snapshot() const { return {languages_, slots_, rows_}; }
 
 void WordList::restoreSnapshot(const DocumentSnapshot& snapshot)
 {
     languages_ = snapshot.languages;
+    slots_ = snapshot.slotMap;
     rows_ = snapshot.rows;
 }
 
@@ -221,6 +302,7 @@ TState DocumentSnapshot::toState() const
     s.Rows = rows.toVector();
     s.StringCount = static_cast<int>(rows.size());
     s.LanguageCount = static_cast<int>(languages.size());
+    s.Slots = slotMap;
     return s;
 }
 
@@ -229,37 +311,80 @@ kevra::WordListContents WordList::toContents() const
     kevra::WordListContents c;
     c.languages = languages_;
     c.rows.reserve(rows_.size());
-    for (size_t j = 0; j < rows_.size(); ++j) {
-        const auto& r = rows_[j];
+    for (int j = 0; j < rowCount(); ++j) {
         std::vector<std::string> cells;
-        cells.reserve(1 + r->translations.size());
-        cells.push_back(r->native);
-        cells.insert(cells.end(), r->translations.begin(), r->translations.end());
+        cells.reserve(1 + languages_.size());
+        for (int column = 0; column <= languageCount(); ++column)
+            cells.emplace_back(cell(j, column));
         c.rows.push_back(std::move(cells));
     }
     return c;
 }
 
-std::string WordList::toFileBytes() const
+kevra::ByteBuffer WordList::toFileBytes() const
 {
-    size_t expected = 4;
+    const size_t n = 1 + languages_.size();
+    bool plainLayout = true;
+    for (size_t i = 0; i < slots_.slotOfLanguage.size(); ++i)
+        plainLayout = plainLayout && slots_.slotOfLanguage[i] == i + 1;
+
+    // Each row as pieces of bytes to copy: in the plain layout a row's cells
+    // lie in one piece (followed by empty cells when the row is shorter), and
+    // the pieces of rows read one after the other from a file join up.
+    struct Piece {
+        const char* data = nullptr; // none: row `row` is written cell by cell
+        size_t size = 0;
+        size_t padding = 0;         // empty cells after the piece
+        size_t row = 0;
+    };
+    std::vector<Piece> pieces;
+    size_t total = 4;
     for (const auto& name : languages_)
-        expected += 4 + name.size();
+        total += 4 + name.size();
     for (size_t j = 0; j < rows_.size(); ++j) {
-        expected += 4 + rows_[j]->native.size();
-        for (const auto& t : rows_[j]->translations)
-            expected += 4 + t.size();
+        const Row& row = *rows_[j];
+        const auto bytes = plainLayout ? row.fileBytes(n) : std::nullopt;
+        if (!bytes) {
+            pieces.push_back({nullptr, 0, 0, j});
+            for (size_t c = 0; c < n; ++c)
+                total += 4 + cell(static_cast<int>(j), static_cast<int>(c)).size();
+            continue;
+        }
+        const size_t padding = n - std::min<size_t>(n, row.slotCount());
+        total += bytes->size() + 4 * padding;
+        Piece* last = pieces.empty() ? nullptr : &pieces.back();
+        if (last && last->data && last->padding == 0 && last->data + last->size == bytes->data()) {
+            last->size += bytes->size();
+            last->padding = padding;
+        } else {
+            pieces.push_back({bytes->data(), bytes->size(), padding, j});
+        }
     }
-    kevra::WordListWriter w(expected);
-    w.writeInteger(languageCount());
+
+    kevra::ByteBuffer out(total);
+    char* p = out.data();
+    putLength(p, languages_.size());
+    const auto putCell = [&p](std::string_view text) {
+        putLength(p, text.size());
+        if (!text.empty())
+            std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
     for (const auto& name : languages_)
-        w.writeCell(name);
-    for (size_t j = 0; j < rows_.size(); ++j) {
-        w.writeCell(rows_[j]->native);
-        for (const auto& t : rows_[j]->translations)
-            w.writeCell(t);
+        putCell(name);
+    for (const Piece& piece : pieces) {
+        if (!piece.data) {
+            for (size_t c = 0; c < n; ++c)
+                putCell(cell(static_cast<int>(piece.row), static_cast<int>(c)));
+            continue;
+        }
+        if (piece.size)
+            std::memcpy(p, piece.data, piece.size);
+        p += piece.size;
+        for (size_t m = 0; m < piece.padding; ++m)
+            putLength(p, 0);
     }
-    return w.take();
+    return out;
 }
 
 } // namespace brixo

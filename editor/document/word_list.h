@@ -5,18 +5,35 @@
 // Rows are immutable and shared (copy on write): a snapshot holds the same row
 // objects as the document until one of them is edited, so taking a snapshot
 // never copies a string. The undo ring's snapshots (DocumentSnapshot) share
-// even the row pointers, block by block (RowTable).
+// even the row pointers, block by block (RowTable). A list read from a file
+// keeps the file's bytes as the texts of its rows.
+//
+// Which slot of a row holds which language is the list's business (SlotMap),
+// so adding or deleting a language changes no row.
 
 #include "editor/document/row_table.h"
 
+#include "kevra/core/byte_buffer.h"
 #include "kevra/core/wordlist_file.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brixo {
+
+// Where the rows keep each language's translation: language i + 1 in slot
+// slotOfLanguage[i] (slot 0 is the native string). A deleted language's slot stays in
+// the rows that have it, unused; `next` is a slot that no row has a text in,
+// nor any after it, so a new language starts out empty in every row.
+struct SlotMap {
+    std::vector<uint32_t> slotOfLanguage;
+    uint32_t next = 0; // 0: no map (see TState)
+
+    bool operator==(const SlotMap&) const = default;
+};
 
 // The snapshot of a whole word list. The row-major, shared layout replaces the
 // language-major table; cell() gives the same view (language 0 = native).
@@ -25,8 +42,13 @@ struct TState {
     std::vector<RowPtr> Rows;
     int StringCount = 0;
     int LanguageCount = 0;
+    // Left as it is made (as in a state made by hand), the plain layout:
+    // language i + 1 in slot i + 1.
+    SlotMap Slots;
 
-    const std::string& cell(int language, int k) const;
+    std::string_view cell(int language, int k) const;
+    size_t slotOf(int language) const; // language from 1
+    SlotMap slotMap() const;           // Slots, or the plain layout's map
     bool sameContentAs(const TState& other) const;
 };
 
@@ -34,6 +56,7 @@ struct TState {
 // shared RowTable, so that taking one costs a pointer per block of rows.
 struct DocumentSnapshot {
     std::vector<std::string> languages;
+    SlotMap slotMap;
     RowTable rows;
 
     TState toState() const;
@@ -44,24 +67,33 @@ public:
     WordList() = default;
     explicit WordList(const kevra::WordListContents& contents);
 
+    // The editor's reader: the list in a file's bytes, which its rows keep as
+    // their texts. Throws IoError("Read beyond end of file") when the bytes
+    // end inside the count, a name or a row.
+    static WordList fromFileBytes(kevra::ByteBuffer bytes);
+    static WordList fromLoadedRows(const std::shared_ptr<LoadedRows>& loaded);
+    // The same on a file ("File not found", "File access denied", ...).
+    static WordList readFile(const std::string& path);
+
     // Languages. Every operation keeps one translation per language in every row.
     int languageCount() const;
     const std::string& languageName(int i) const; // i from 0: language i + 1
     const std::vector<std::string>& languageNames() const;
     void setLanguageName(int i, std::string name);
-    void addLanguage(std::string name);           // appended; rows gain an empty translation
+    void addLanguage(std::string name);           // appended; every row's translation is empty
     void deleteLanguage(int i);                   // the name and every row's translation i
     int findLanguage(std::string_view exact) const; // first exact match, or -1
 
     // Rows.
     int rowCount() const;
     const Row& row(int j) const;
-    const std::string& native(int j) const;
-    const std::string& translation(int j, int k) const; // k from 0: language k + 1
-    void setNative(int j, std::string text);
-    void setTranslation(int j, int k, std::string text);
-    void appendRow(std::string native);           // with one empty translation per language
-    void appendRows(std::vector<std::string> natives);
+    std::string_view native(int j) const;
+    std::string_view translation(int j, int k) const; // k from 0: language k + 1
+    std::string_view cell(int j, int column) const;   // column 0 native, c translation c - 1
+    void setNative(int j, std::string_view text);
+    void setTranslation(int j, int k, std::string_view text);
+    void appendRow(std::string_view native);      // with one empty translation per language
+    void appendRows(const std::vector<std::string>& natives);
     void deleteRows(std::vector<int> indices);    // any order, duplicates ignored
     // The header-click sort: stable, by column (0 native, c translation c - 1),
     // letters a-z as A-Z, a prefix before longer texts, empty texts last.
@@ -76,15 +108,17 @@ public:
     void restoreSnapshot(const DocumentSnapshot& snapshot);
 
     kevra::WordListContents toContents() const;
-    // The file bytes, written straight from the rows without copying cells
-    // first; the same bytes as serializeWordList(toContents()).
-    std::string toFileBytes() const;
+    // The file bytes, written straight from the rows (runs of unedited rows
+    // of a read file in one copy); the same bytes as
+    // serializeWordList(toContents()).
+    kevra::ByteBuffer toFileBytes() const;
 
 private:
-    template <typename Edit>
-    void editRow(int j, Edit&& edit);
+    size_t slotOf(int k) const { return slots_.slotOfLanguage.at(static_cast<size_t>(k)); }
+    void setCell(int j, size_t slot, std::string_view text);
 
     std::vector<std::string> languages_;
+    SlotMap slots_{{}, 1};
     RowTable rows_;
 };
 

@@ -9,12 +9,9 @@ CellEncoding detectEncoding(const WordList& words)
 {
     for (const auto& name : words.languageNames())
         if (!kevra::isValidUtf8(name)) return CellEncoding::Windows1252;
-    for (int j = 0; j < words.rowCount(); ++j) {
-        const Row& row = words.row(j);
-        if (!kevra::isValidUtf8(row.native)) return CellEncoding::Windows1252;
-        for (const auto& t : row.translations)
-            if (!kevra::isValidUtf8(t)) return CellEncoding::Windows1252;
-    }
+    for (int j = 0; j < words.rowCount(); ++j)
+        for (int c = 0; c <= words.languageCount(); ++c)
+            if (!kevra::isValidUtf8(words.cell(j, c))) return CellEncoding::Windows1252;
     return CellEncoding::Utf8;
 }
 

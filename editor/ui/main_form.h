@@ -209,7 +209,7 @@ private:
     void setCaptionFor(const QString& fileName);
     int runDialog(QDialog& dialog); // centred over the window, through the seam
     std::string toCell(const QString& text) const;
-    QString fromCell(const std::string& bytes) const;
+    QString fromCell(std::string_view bytes) const;
 
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<TAboutForm> ownAbout_; // when start-up made none

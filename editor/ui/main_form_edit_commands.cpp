@@ -46,7 +46,7 @@ std::string TForm1::toCell(const QString& text) const
     return encodeCell(text, Encoding);
 }
 
-QString TForm1::fromCell(const std::string& bytes) const
+QString TForm1::fromCell(std::string_view bytes) const
 {
     return decodeCell(bytes, Encoding);
 }

@@ -60,7 +60,7 @@ bool TForm1::LoadFile(const QString& FileName)
     // open word list as it was.
     WordList loaded;
     try {
-        loaded = WordList(kevra::readWordListStrict(path));
+        loaded = WordList::readFile(path);
     } catch (const kevra::IoError& e) {
         showError(QString::fromUtf8(e.what()));
         return false;

@@ -169,17 +169,15 @@ QVariant StringsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= words_.rowCount() || index.column() > words_.languageCount())
         return {};
-    const Row& row = words_.row(index.row());
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
-        const std::string& cell = c == 0 ? row.native : row.translations[static_cast<size_t>(c - 1)];
-        const QString text = decodeCell(cell, encoding_);
+        const QString text = decodeCell(words_.cell(index.row(), c), encoding_);
         return role == Qt::DisplayRole ? toSingleLine(text) : QVariant(text);
     }
     case Qt::EditRole:
-        return decodeCell(c == 0 ? row.native : row.translations[static_cast<size_t>(c - 1)], encoding_);
+        return decodeCell(words_.cell(index.row(), c), encoding_);
     case Qt::DecorationRole:
         return c == 0 ? QVariant(stringIcon_) : QVariant();
     default:

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,15 +70,11 @@ private:
     int fd_;
 };
 
-} // namespace
-
-bool fileExists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string readFileBytes(const std::string& path)
+// Reads the whole file through `grow(size)`, which must give room for `size`
+// bytes in all (keeping those already read) and return where they start.
+// After each read of at most `piece` bytes, `arrived(start, got, capacity)`.
+template <typename Grow, typename Arrived>
+size_t readWholeFile(const std::string& path, Grow&& grow, size_t piece, Arrived&& arrived)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
@@ -88,15 +86,28 @@ std::string readFileBytes(const std::string& path)
         throw IoError(io_text::AccessDenied);
 
     // Read straight into a buffer of the file's size; if the file grew, go on
-    // in chunks up to its real end.
-    std::string bytes(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, '\0');
+    // with a larger one up to its real end.
+    size_t capacity = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    char* buffer = grow(capacity);
     size_t got = 0;
-    char chunk[1 << 16];
     for (;;) {
-        const bool inBuffer = got < bytes.size();
-        char* into = inBuffer ? bytes.data() + got : chunk;
-        const size_t room = inBuffer ? bytes.size() - got : sizeof chunk;
-        const ssize_t n = ::read(fd.get(), into, room);
+        if (got == capacity) {
+            // One more byte than expected tells a file that grew from one
+            // that ended where fstat said.
+            char probe;
+            const ssize_t n = ::read(fd.get(), &probe, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throwForErrno(errno);
+            if (n == 0)
+                break;
+            capacity = std::max<size_t>(2 * capacity, 1 << 16);
+            buffer = grow(capacity);
+            buffer[got++] = probe;
+            continue;
+        }
+        const ssize_t n = ::read(fd.get(), buffer + got, std::min(piece, capacity - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -104,12 +115,54 @@ std::string readFileBytes(const std::string& path)
         }
         if (n == 0)
             break;
-        if (!inBuffer)
-            bytes.append(chunk, static_cast<size_t>(n));
         got += static_cast<size_t>(n);
+        arrived(static_cast<const char*>(buffer), got, capacity);
     }
-    bytes.resize(got);
+    return got;
+}
+
+} // namespace
+
+bool fileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string readFileBytes(const std::string& path)
+{
+    std::string bytes;
+    bytes.resize(readWholeFile(
+        path,
+        [&](size_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        },
+        SIZE_MAX, [](const char*, size_t, size_t) {}));
     return bytes;
+}
+
+ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived)
+{
+    ByteBuffer buffer;
+    // Pieces small enough to stay in the processor's cache for `arrived`.
+    constexpr size_t kPiece = 256 << 10;
+    const size_t size = readWholeFile(
+        path,
+        [&](size_t size) {
+            ByteBuffer larger(size);
+            if (buffer.size())
+                std::memcpy(larger.data(), buffer.data(), buffer.size());
+            buffer = std::move(larger);
+            return buffer.data();
+        },
+        arrived ? kPiece : SIZE_MAX,
+        [&](const char* start, size_t got, size_t expected) {
+            if (arrived)
+                arrived(start, got, expected);
+        });
+    buffer.shrink(size);
+    return buffer;
 }
 
 void setWriteFailureAfterForTesting(long long bytes)
@@ -117,7 +170,7 @@ void setWriteFailureAfterForTesting(long long bytes)
     g_failAfter = bytes;
 }
 
-void writeFileAtomically(const std::string& path, const std::string& bytes)
+void writeFileAtomically(const std::string& path, std::string_view bytes)
 {
     struct stat target {};
     const bool targetExists = ::stat(path.c_str(), &target) == 0;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kevra/core/byte_buffer.h"
+
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kevra {
 
@@ -10,12 +14,19 @@ bool fileExists(const std::string& path);
 // Reads the whole file into memory. Throws IoError ("File not found",
 // "File access denied", ...) when it cannot be opened or read.
 std::string readFileBytes(const std::string& path);
+// The same into a buffer that is not cleared first: for large files. With
+// `arrived`, the file is read in pieces and `arrived(start, bytesSoFar,
+// expectedSize)` is called after each, so the bytes can be looked at while
+// they are fresh. When the file grows while it is read the buffer moves to a
+// larger block: `start` then changes, with the bytes so far copied over.
+using BytesArrived = std::function<void(const char* start, size_t got, size_t expected)>;
+ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived = {});
 
 // Writes bytes to path so that the old file is replaced only once the new
 // content is complete on disk: a temporary file beside the target is written,
 // flushed and renamed over it. On failure the target is untouched and IoError
 // is thrown. An existing file keeps its permission bits.
-void writeFileAtomically(const std::string& path, const std::string& bytes);
+void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // Test hook: when set, writeFileAtomically fails as if the disk were full
 // after writing this many bytes of the temporary file. -1 switches it off.

@@ -10,101 +10,126 @@ namespace kevra {
 
 namespace {
 
-// Walks the bytes of a word list file. Never reads past the end and never
-// allocates for a length that the rest of the bytes cannot hold.
-class Cursor {
-public:
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-
-    bool atEnd() const { return pos_ >= bytes_.size(); }
-
-    bool readInteger(int32_t& value)
-    {
-        if (bytes_.size() - pos_ < 4)
-            return false;
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-        const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        std::memcpy(&value, &u, 4);
-        pos_ += 4;
-        return true;
-    }
-
-    // The cell's bytes as a view into the input; no copy is made here.
-    bool readCell(std::string_view& text)
-    {
-        int32_t length = 0;
-        if (!readInteger(length))
-            return false;
-        if (length <= 0) {
-            text = {};
-            return true;
-        }
-        if (bytes_.size() - pos_ < static_cast<size_t>(length))
-            return false;
-        text = bytes_.substr(pos_, static_cast<size_t>(length));
-        pos_ += static_cast<size_t>(length);
-        return true;
-    }
-
-    // A row of `cells` strings; false when the bytes end inside it.
-    bool readRow(size_t cells, std::vector<std::string>& row)
-    {
-        // Every cell takes at least its 4-byte length: a row the rest cannot
-        // hold is refused before anything is reserved for it.
-        if ((bytes_.size() - pos_) / 4 < cells)
-            return false;
-        row.reserve(cells);
-        for (size_t c = 0; c < cells; ++c) {
-            std::string_view text;
-            if (!readCell(text))
-                return false;
-            row.emplace_back(text);
-        }
-        return true;
-    }
-
-private:
-    std::string_view bytes_;
-    size_t pos_ = 0;
-};
-
 [[noreturn]] void readBeyondEnd()
 {
     throw IoError(io_text::ReadBeyondEnd);
 }
 
-// Reads the count and the names. False when the bytes end inside them.
-bool readHeader(Cursor& in, WordListContents& out)
+WordListContents contentsOf(const WordListLayout& layout)
 {
-    int32_t count = 0;
-    if (!in.readInteger(count))
-        return false;
-    out.languages.clear();
-    for (int32_t i = 0; i < count; ++i) {
-        std::string_view name;
-        if (!in.readCell(name))
-            return false;
-        out.languages.emplace_back(name);
+    WordListContents out;
+    out.languages = layout.languages;
+    const size_t n = layout.cellsPerRow();
+    out.rows.reserve(layout.rowCount());
+    for (size_t first = 0; first < layout.cells.size(); first += n) {
+        std::vector<std::string> row;
+        row.reserve(n);
+        for (size_t c = 0; c < n; ++c)
+            row.emplace_back(cellAt(layout.cells[first + c]));
+        out.rows.push_back(std::move(row));
     }
-    return true;
+    return out;
 }
 
 } // namespace
 
+// Never reads past the end and never reserves for a length that the rest of
+// the bytes cannot hold: every cell takes at least its 4-byte length.
+WordListLayouter::WordListLayouter(const char* begin, size_t expectedSize)
+    : begin_(begin), p_(begin), expected_(expectedSize)
+{
+}
+
+void WordListLayouter::feed(const char* end)
+{
+    // The next cell, if it lies complete before `end`.
+    const auto next = [&](const char*& cell) {
+        if (end - p_ < 4)
+            return false;
+        const std::string_view text = cellAt(p_);
+        if (static_cast<size_t>(end - text.data()) < text.size())
+            return false;
+        if (text.empty() && (p_[3] & 0x80))
+            out_.plainLengths = false;
+        cell = p_;
+        p_ = text.data() + text.size();
+        return true;
+    };
+    if (part_ == Part::Count) {
+        if (end - p_ < 4)
+            return;
+        const auto* u = reinterpret_cast<const unsigned char*>(p_);
+        names_ = static_cast<int32_t>(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24);
+        p_ += 4;
+        part_ = Part::Names;
+    }
+    for (; part_ == Part::Names && names_ > 0; --names_) {
+        const char* name = nullptr;
+        if (!next(name))
+            return;
+        out_.languages.emplace_back(cellAt(name));
+    }
+    part_ = Part::Rows;
+
+    // The rows: the hot loop of a load. Its state stays in locals and the
+    // table grows a row at a time, so each cell costs a few instructions.
+    const size_t n = out_.cellsPerRow();
+    const char* p = p_;
+    size_t inRow = inRow_;
+    bool plain = out_.plainLengths;
+    auto& cells = out_.cells;
+    for (;;) {
+        if (inRow == 0 && !reserved_ && !cells.empty()) {
+            // A guess at the number of cells from the first row's size, so
+            // that the table is rarely copied while it grows; bounded by what
+            // the rest of the bytes can hold, as a cell takes at least 4.
+            reserved_ = true;
+            const auto rowBytes = static_cast<size_t>(p - cells.front());
+            const auto done = static_cast<size_t>(p - begin_);
+            if (expected_ > done)
+                cells.reserve(((expected_ - done) / rowBytes + 2) * n * 5 / 4);
+        }
+        if (end - p < 4)
+            break;
+        const std::string_view text = cellAt(p);
+        if (static_cast<size_t>(end - text.data()) < text.size())
+            break;
+        plain = plain && !(text.empty() && (p[3] & 0x80));
+        cells.push_back(p);
+        p = text.data() + text.size();
+        if (++inRow == n)
+            inRow = 0;
+    }
+    p_ = p;
+    inRow_ = inRow;
+    out_.plainLengths = plain;
+}
+
+bool WordListLayouter::finish(const char* end, WordListLayout& out)
+{
+    feed(end);
+    if (part_ != Part::Rows)
+        return false;
+    if (inRow_ != 0 || p_ != end) {
+        out_.cells.resize(out_.cells.size() - inRow_);
+        out_.complete = false;
+    }
+    out = std::move(out_);
+    return true;
+}
+
+bool layoutWordList(std::string_view bytes, WordListLayout& out)
+{
+    WordListLayouter layouter(bytes.data(), bytes.size());
+    return layouter.finish(bytes.data() + bytes.size(), out);
+}
+
 WordListContents parseWordListStrict(std::string_view bytes)
 {
-    WordListContents out;
-    Cursor in(bytes);
-    if (!readHeader(in, out))
+    WordListLayout layout;
+    if (!layoutWordList(bytes, layout) || !layout.complete)
         readBeyondEnd();
-    const size_t cells = 1 + out.languages.size();
-    while (!in.atEnd()) {
-        std::vector<std::string> row;
-        if (!in.readRow(cells, row))
-            readBeyondEnd();
-        out.rows.push_back(std::move(row));
-    }
-    return out;
+    return contentsOf(layout);
 }
 
 WordListContents readWordListStrict(const std::string& path)
@@ -114,18 +139,10 @@ WordListContents readWordListStrict(const std::string& path)
 
 bool parseWordListLenient(std::string_view bytes, WordListContents& out)
 {
-    WordListContents result;
-    Cursor in(bytes);
-    if (!readHeader(in, result))
+    WordListLayout layout;
+    if (!layoutWordList(bytes, layout))
         return false;
-    const size_t cells = 1 + result.languages.size();
-    while (!in.atEnd()) {
-        std::vector<std::string> row;
-        if (!in.readRow(cells, row))
-            break;
-        result.rows.push_back(std::move(row));
-    }
-    out = std::move(result);
+    out = contentsOf(layout);
     return true;
 }
 

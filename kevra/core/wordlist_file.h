@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,58 @@ struct WordListContents {
     std::vector<std::vector<std::string>> rows;
 
     bool operator==(const WordListContents&) const = default;
+};
+
+// A cell as it stands in the file: a 4-byte little-endian length, then that
+// many bytes. A length of zero or less is an empty text.
+inline std::string_view cellAt(const char* cell)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(cell);
+    const int32_t length = static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                                | uint32_t(p[3]) << 24);
+    return {cell + 4, length > 0 ? static_cast<size_t>(length) : 0};
+}
+
+// Where the parts of a word list lie in its bytes, found without copying any
+// text: for each row, 1 + languages.size() pointers, each at a cell's length.
+struct WordListLayout {
+    std::vector<std::string> languages;
+    std::vector<const char*> cells;
+    bool complete = true;          // false: the bytes end inside a row, and
+                                   // `cells` holds the rows before it
+    bool plainLengths = true;      // no negative length: each cell's bytes are
+                                   // exactly what writing its text gives
+
+    size_t cellsPerRow() const { return 1 + languages.size(); }
+    size_t rowCount() const { return cells.size() / cellsPerRow(); }
+};
+
+// Lays out the bytes, which must outlive the result. False when they end
+// inside the count or the language names.
+bool layoutWordList(std::string_view bytes, WordListLayout& out);
+
+// The same step by step, for bytes that arrive in pieces (a file being read):
+// each feed lays out what lies complete before `end`, while it is still in
+// the processor's cache. Never reads at or past `end`.
+class WordListLayouter {
+public:
+    // `begin`: where the bytes start; `expectedSize`: a guess at their size.
+    WordListLayouter(const char* begin, size_t expectedSize);
+    void feed(const char* end);
+    // After the last feed, with the end of all the bytes. False when they end
+    // inside the count or the names; else `out` holds the layout.
+    bool finish(const char* end, WordListLayout& out);
+
+private:
+    enum class Part { Count, Names, Rows };
+    const char* begin_;
+    const char* p_;
+    size_t expected_;
+    Part part_ = Part::Count;
+    int32_t names_ = 0;    // names still to come
+    size_t inRow_ = 0;     // cells of the current row laid out so far
+    bool reserved_ = false;
+    WordListLayout out_;
 };
 
 // The editor's reader. Every cell must be complete: a file that ends inside

@@ -28,7 +28,7 @@ Strings natives(const WordList& w)
 {
     Strings out;
     for (int j = 0; j < w.rowCount(); ++j)
-        out.push_back(w.native(j));
+        out.emplace_back(w.native(j));
     return out;
 }
 

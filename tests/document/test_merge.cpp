@@ -21,6 +21,27 @@ kevra::WordListContents contents(const TState& s)
     return w.toContents();
 }
 
+// The same texts as `s` in rows laid out as editing leaves them: a deleted
+// language's slot, still full, before the live ones, and a slot past them
+// that once held a language that is gone as well.
+TState edited(const TState& s)
+{
+    const auto plain = contents(s);
+    kevra::WordListContents c{{"first"}, {}};
+    c.languages.insert(c.languages.end(), plain.languages.begin(), plain.languages.end());
+    for (auto row : plain.rows) {
+        row.insert(row.begin() + 1, "stale");
+        c.rows.push_back(row);
+    }
+    WordList w(c);
+    w.deleteLanguage(0);
+    w.addLanguage("gone");
+    for (int j = 0; j < w.rowCount(); ++j)
+        w.setTranslation(j, w.languageCount() - 1, "stale");
+    w.deleteLanguage(w.languageCount() - 1);
+    return w.saveState();
+}
+
 // The merge written the slow, obvious way: a language-major table, linear
 // walks, and the four nested loops whose last match wins.
 struct PlainState {
@@ -39,7 +60,7 @@ PlainState plain(const TState& s)
     p.Table.assign(static_cast<size_t>(s.LanguageCount) + 1, {});
     for (int i = 0; i <= s.LanguageCount; ++i)
         for (int k = 0; k < s.StringCount; ++k)
-            p.Table[i].push_back(s.cell(i, k));
+            p.Table[i].emplace_back(s.cell(i, k));
     return p;
 }
 
@@ -188,7 +209,7 @@ TEST(Merge, RowsThatBDoesNotTouchStayShared)
     const auto R = mergeStates(A, B);
     EXPECT_EQ(R.Rows[0], A.Rows[0]);
     EXPECT_NE(R.Rows[1], A.Rows[1]);
-    EXPECT_EQ(A.Rows[1]->translations[0], "Non");
+    EXPECT_EQ(A.cell(1, 1), "Non");
 }
 
 TEST(Merge, MatchesThePlainAlgorithmOnGeneratedLists)
@@ -214,8 +235,8 @@ TEST(Merge, MatchesThePlainAlgorithmOnGeneratedLists)
         return state(languages, rows);
     };
     for (int round = 0; round < 3000; ++round) {
-        const auto A = generate();
-        const auto B = rng() % 8 == 0 ? A : generate();
+        const auto A = rng() % 2 ? generate() : edited(generate());
+        const auto B = rng() % 8 == 0 ? A : rng() % 2 ? generate() : edited(generate());
         const auto fast = mergeStates(A, B);
         const auto slow = referenceMerge(plain(A), plain(B));
         ASSERT_EQ(contents(fast), contents(slow)) << "round " << round;

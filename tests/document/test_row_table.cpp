@@ -9,13 +9,13 @@ using namespace brixo;
 
 namespace {
 
-RowPtr row(const std::string& text) { return std::make_shared<Row>(Row{text, {}}); }
+RowPtr row(const std::string& text) { return Row::make({text}); }
 
 std::vector<std::string> texts(const std::vector<RowPtr>& rows)
 {
     std::vector<std::string> out;
     for (const auto& r : rows)
-        out.push_back(r->native);
+        out.emplace_back(r->native());
     return out;
 }
 
@@ -50,7 +50,7 @@ TEST(RowTable, CopiesStayAsTheyWereThroughEveryKindOfChange)
     }
     EXPECT_EQ(texts(table.toVector()), texts(model));
     for (size_t j = 0; j < model.size(); ++j)
-        ASSERT_EQ(table[j]->native, model[j]->native);
+        ASSERT_EQ(table[j]->native(), model[j]->native());
     for (const auto& [copy, expected] : copies)
         ASSERT_EQ(texts(copy.toVector()), expected);
 }
@@ -61,7 +61,7 @@ TEST(RowTable, BoundsAreChecked)
     EXPECT_THROW(t.at(0), std::out_of_range);
     EXPECT_THROW(t.set(0, row("x")), std::out_of_range);
     t.push_back(row("x"));
-    EXPECT_EQ(t.at(0)->native, "x");
+    EXPECT_EQ(t.at(0)->native(), "x");
     t.clear();
     EXPECT_TRUE(t.empty());
 }

@@ -13,7 +13,7 @@ WordList doc(const std::string& name)
     return WordList(kevra::WordListContents{{"DE"}, {{name, name + "-de"}}});
 }
 
-std::string shown(const WordList& w) { return w.rowCount() ? w.native(0) : std::string("<none>"); }
+std::string shown(const WordList& w) { return w.rowCount() ? std::string(w.native(0)) : std::string("<none>"); }
 
 struct Expect {
     int bottom, pos, top;

@@ -1,6 +1,12 @@
 #include "editor/document/word_list.h"
 
+#include "kevra/core/io_error.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 using brixo::TState;
 using brixo::WordList;
@@ -33,9 +39,9 @@ TEST(WordList, FileBytesAreTheWritersBytes)
     auto w = makeList({"DE", "", "FR"}, {{"Yes", "Ja", "", "Oui"}, {"", "", "\xE4", ""}});
     w.setTranslation(0, 1, "x");
     w.appendRow("new");
-    EXPECT_EQ(w.toFileBytes(), kevra::serializeWordList(w.toContents()));
+    EXPECT_EQ(w.toFileBytes().view(), kevra::serializeWordList(w.toContents()));
     EXPECT_EQ(WordList(kevra::parseWordListStrict(w.toFileBytes())).toContents(), w.toContents());
-    EXPECT_EQ(WordList().toFileBytes(), std::string(4, '\0'));
+    EXPECT_EQ(WordList().toFileBytes().view(), std::string(4, '\0'));
 }
 
 TEST(WordList, RowsWithTheWrongCellCountGetOneTranslationPerLanguage)
@@ -108,7 +114,7 @@ TEST(WordList, SnapshotSharesRowsAndEditingReplacesOnlyTheEditedRow)
     EXPECT_EQ(s.StringCount, 3);
     EXPECT_EQ(s.LanguageCount, 1);
     EXPECT_EQ(s.Languages, (std::vector<std::string>{"DE"}));
-    EXPECT_EQ(s.Rows[0]->translations.size(), 1u);
+    EXPECT_EQ(s.cell(1, 0), "Ja");
 
     w.restoreState(s);
     EXPECT_EQ(cellsOf(w), (Cells{{"Yes", "Ja"}, {"No", "Nein"}, {"Up", "Auf"}}));
@@ -159,7 +165,7 @@ TEST_P(SortByColumn, OrdersNativeStrings)
     w.sortByColumn(0);
     std::vector<std::string> got;
     for (int j = 0; j < w.rowCount(); ++j)
-        got.push_back(w.native(j));
+        got.emplace_back(w.native(j));
     EXPECT_EQ(got, GetParam().expected);
 }
 
@@ -180,4 +186,160 @@ TEST(WordList, SortByLanguageColumnPutsEmptyTranslationsLastAndMovesWholeRows)
     auto w = makeList({"DE", "FR"}, {{"1", "", "x"}, {"2", "b", "y"}, {"3", "A", "z"}, {"4", "", "w"}});
     w.sortByColumn(1);
     EXPECT_EQ(cellsOf(w), (Cells{{"3", "A", "z"}, {"2", "b", "y"}, {"1", "", "x"}, {"4", "", "w"}}));
+}
+
+namespace {
+
+kevra::ByteBuffer bufferOf(std::string_view bytes)
+{
+    kevra::ByteBuffer b(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), b.data());
+    return b;
+}
+
+// The plain form of a list to check the shared, slotted one against.
+struct PlainList {
+    std::vector<std::string> languages;
+    Cells rows;
+
+    kevra::WordListContents contents() const { return {languages, rows}; }
+};
+
+} // namespace
+
+TEST(WordList, ReadFromBytesKeepsEveryCellAndSavesTheSameBytes)
+{
+    const kevra::WordListContents c{{"DE", "", "FR"}, {{"Yes", "Ja", "", "Oui"}, {"", "", "\xE4", ""}, {"a\0b", "", "", ""}}};
+    const std::string bytes = kevra::serializeWordList(c);
+    const WordList w = WordList::fromFileBytes(bufferOf(bytes));
+    EXPECT_EQ(w.toContents(), c);
+    EXPECT_EQ(w.toFileBytes().view(), bytes);
+}
+
+TEST(WordList, ReadFromBytesRefusesACutFileAndSavesNegativeLengthsAsEmpty)
+{
+    const std::string bytes = kevra::serializeWordList({{"DE"}, {{"Yes", "Ja"}, {"No", "Nein"}}});
+    for (size_t cut : {size_t(0), size_t(3), size_t(8), bytes.size() - 1})
+        EXPECT_THROW(WordList::fromFileBytes(bufferOf(bytes.substr(0, cut))), kevra::IoError) << cut;
+
+    // A length below zero reads as an empty text; the save writes it as one.
+    std::string negative = bytes;
+    const size_t jaLength = 4 + 4 + 2 + 4 + 3;
+    negative.replace(jaLength, 6, std::string("\xFE\xFF\xFF\xFF", 4));
+    const WordList w = WordList::fromFileBytes(bufferOf(negative));
+    EXPECT_EQ(cellsOf(w), (Cells{{"Yes", ""}, {"No", "Nein"}}));
+    EXPECT_EQ(w.toFileBytes().view(), kevra::serializeWordList(w.toContents()));
+}
+
+// Every edit on a list read from bytes, checked against the plain form after
+// each step: the texts, the saved bytes, and snapshots taken on the way.
+TEST(WordList, EditsOfAReadListMatchThePlainList)
+{
+    std::mt19937 rng(1217);
+    const std::vector<std::string> texts{"", "a", "Yes", "Oui", "\xE4\xF6", "two\r\nlines", "No "};
+    auto pick = [&] { return texts[rng() % texts.size()]; };
+    for (int round = 0; round < 300; ++round) {
+        PlainList plain;
+        const int languages = static_cast<int>(rng() % 4);
+        for (int i = 0; i < languages; ++i)
+            plain.languages.push_back("L" + std::to_string(i));
+        for (int k = static_cast<int>(rng() % 6); k > 0; --k) {
+            std::vector<std::string> row{pick()};
+            for (int i = 0; i < languages; ++i)
+                row.push_back(pick());
+            plain.rows.push_back(row);
+        }
+        WordList w = WordList::fromFileBytes(bufferOf(kevra::serializeWordList(plain.contents())));
+        std::vector<std::pair<brixo::DocumentSnapshot, PlainList>> snapshots;
+        for (int step = 0; step < 12; ++step) {
+            const int rows = static_cast<int>(plain.rows.size());
+            const int n = static_cast<int>(plain.languages.size());
+            switch (rng() % 8) {
+            case 0:
+                if (rows) {
+                    const int j = static_cast<int>(rng() % rows), k = n ? static_cast<int>(rng() % n) : -1;
+                    const std::string t = pick();
+                    if (k < 0) {
+                        w.setNative(j, t);
+                        plain.rows[j][0] = t;
+                    } else {
+                        w.setTranslation(j, k, t);
+                        plain.rows[j][k + 1] = t;
+                    }
+                }
+                break;
+            case 1:
+                w.addLanguage("N" + std::to_string(step));
+                plain.languages.push_back("N" + std::to_string(step));
+                for (auto& r : plain.rows)
+                    r.emplace_back();
+                break;
+            case 2:
+                if (n) {
+                    const int i = static_cast<int>(rng() % n);
+                    w.deleteLanguage(i);
+                    plain.languages.erase(plain.languages.begin() + i);
+                    for (auto& r : plain.rows)
+                        r.erase(r.begin() + 1 + i);
+                }
+                break;
+            case 3: {
+                const std::string t = pick();
+                w.appendRow(t);
+                std::vector<std::string> r(1 + plain.languages.size());
+                r[0] = t;
+                plain.rows.push_back(r);
+                break;
+            }
+            case 4:
+                if (rows) {
+                    const int j = static_cast<int>(rng() % rows);
+                    w.deleteRows({j});
+                    plain.rows.erase(plain.rows.begin() + j);
+                }
+                break;
+            case 5:
+                snapshots.emplace_back(w.snapshot(), plain);
+                break;
+            case 6:
+                if (!snapshots.empty()) {
+                    const auto& [snapshot, then] = snapshots[rng() % snapshots.size()];
+                    w.restoreSnapshot(snapshot);
+                    plain = then;
+                }
+                break;
+            case 7: {
+                const TState s = w.saveState();
+                w = WordList();
+                w.restoreState(s);
+                break;
+            }
+            }
+            ASSERT_EQ(w.toContents(), plain.contents()) << "round " << round << " step " << step;
+        }
+        ASSERT_EQ(w.toFileBytes().view(), kevra::serializeWordList(plain.contents())) << "round " << round;
+    }
+}
+
+// A file larger than one piece of the reader: laid out while it arrives.
+TEST(WordList, ReadFileInPiecesHoldsTheWholeFile)
+{
+    TempDir dir;
+    kevra::WordListContents c{{"DE", "FR"}, {}};
+    for (int j = 0; j < 40000; ++j)
+        c.rows.push_back({"native " + std::to_string(j), std::string(j % 13, 'x'), j % 7 ? "" : "fr"});
+    const std::string bytes = kevra::serializeWordList(c);
+    ASSERT_GT(bytes.size(), 3u << 18);
+    const WordList w = WordList::readFile(dir.write("big.lng", bytes));
+    EXPECT_EQ(w.toContents(), c);
+    EXPECT_EQ(w.toFileBytes().view(), bytes);
+
+    const auto cut = dir.write("cut.lng", bytes.substr(0, bytes.size() - 3));
+    try {
+        WordList::readFile(cut);
+        ADD_FAILURE() << "a cut file must not load";
+    } catch (const kevra::IoError& e) {
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_THROW(WordList::readFile(dir.file("missing.lng")), kevra::IoError);
 }

@@ -179,3 +179,30 @@ TEST(WordListFile, MissingFileIsFileNotFound)
         EXPECT_STREQ(e.what(), "File not found");
     }
 }
+
+// A file read in pieces is laid out as it arrives: whatever the pieces, the
+// result is the one of the whole bytes, cut anywhere.
+TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
+{
+    const std::string negative = kExampleBytes + hex("FE FF FF FF 00 00 00 00 00 00 00 00");
+    for (const std::string& file : {kExampleBytes, negative}) {
+        for (size_t cut = 0; cut <= file.size(); ++cut) {
+            const std::string_view bytes(file.data(), cut);
+            kevra::WordListLayout whole;
+            const bool wholeOk = kevra::layoutWordList(bytes, whole);
+            for (size_t piece : {1, 2, 3, 7}) {
+                kevra::WordListLayouter layouter(bytes.data(), 8);
+                for (size_t at = 0; at < cut; at += piece)
+                    layouter.feed(bytes.data() + std::min(cut, at + piece));
+                kevra::WordListLayout pieces;
+                ASSERT_EQ(layouter.finish(bytes.data() + cut, pieces), wholeOk) << cut << "/" << piece;
+                if (!wholeOk)
+                    continue;
+                EXPECT_EQ(pieces.languages, whole.languages);
+                EXPECT_EQ(pieces.cells, whole.cells) << cut << "/" << piece;
+                EXPECT_EQ(pieces.complete, whole.complete);
+                EXPECT_EQ(pieces.plainLengths, whole.plainLengths);
+            }
+        }
+    }
+}

@@ -234,7 +234,7 @@ TEST_F(EditCommands, NewStringKeepsItsLinesAndGetsAnEmptyCellPerLanguage)
         << "shown at its designed size";
     ASSERT_EQ(form.Document.rowCount(), 3);
     EXPECT_EQ(form.Document.native(2), "two\r\nlines");
-    EXPECT_EQ(form.Document.row(2).translations, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(form.Document.toContents().rows[2], (std::vector<std::string>{"two\r\nlines", "", "", ""}));
     EXPECT_TRUE(form.Modified);
     EXPECT_EQ(status(), "Languages: 3   Strings: 3");
 }
@@ -309,7 +309,9 @@ TEST_F(EditCommands, TranslateOpensWithTheLastTickedLanguageAndFillsEveryTicked)
     EXPECT_EQ(shownTexts, std::vector<QString>{""});
     EXPECT_EQ(okEnabledAtStart, std::vector<bool>{false});
     EXPECT_EQ(captions, std::vector<QString>{"String translation"});
-    EXPECT_EQ(form.Document.row(0).translations, (std::vector<std::string>{"Oui", "Oui", "Si"}));
+    EXPECT_EQ((std::vector<std::string_view>{form.Document.translation(0, 0), form.Document.translation(0, 1),
+                                             form.Document.translation(0, 2)}),
+              (std::vector<std::string_view>{"Oui", "Oui", "Si"}));
     EXPECT_TRUE(form.Modified);
     EXPECT_TRUE(form.languagesModel()->isTicked(0)) << "ticks stay";
 }
@@ -343,7 +345,7 @@ TEST_F(EditCommands, TheWorkedUndoSequenceThroughTheButtons)
     auto natives = [&] {
         std::vector<std::string> n;
         for (int j = 0; j < form.Document.rowCount(); ++j)
-            n.push_back(form.Document.native(j));
+            n.emplace_back(form.Document.native(j));
         return n;
     };
     auto addString = [&](const char* text) {

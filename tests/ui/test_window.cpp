@@ -160,7 +160,7 @@ std::vector<std::string> column(const WordList& words, int c)
 {
     std::vector<std::string> out;
     for (int j = 0; j < words.rowCount(); ++j)
-        out.push_back(c == 0 ? words.native(j) : words.translation(j, c - 1));
+        out.emplace_back(c == 0 ? words.native(j) : words.translation(j, c - 1));
     return out;
 }
 

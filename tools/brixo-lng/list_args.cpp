@@ -31,7 +31,7 @@ ListArgs parseListArgs(Args& args)
 WordList readList(const std::string& path)
 {
     requireExistingFile(path);
-    return WordList(kevra::readWordListStrict(path));
+    return WordList::readFile(path);
 }
 
 void writeList(const std::string& path, const WordList& list)

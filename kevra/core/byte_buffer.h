@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace kevra {
+
+// A block of bytes that is not cleared when it is made: for large buffers that
+// are filled at once (a file read into memory, a file's bytes built for a save),
+// where clearing them first would cost as much as filling them.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(size_t size) : data_(size ? std::make_unique_for_overwrite<char[]>(size) : nullptr), size_(size) {}
+
+    char* data() { return data_.get(); }
+    const char* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    std::string_view view() const { return {data_.get(), size_}; }
+    operator std::string_view() const { return view(); }
+
+    // Keeps the first `size` bytes (never more than there are).
+    void shrink(size_t size) { size_ = size < size_ ? size : size_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+};
+
+} // namespace kevra
