@@ -390,15 +390,18 @@ void BM_Merge(benchmark::State& state)
     const brixo::TState start = w.form.Document.saveState();
     Pair t;
     for (auto _ : state) {
-        t.document += timed([&] {
+        {
+            // Freed after the timing, as the window frees the old list later too.
             brixo::WordList doc;
-            doc.restoreState(start);
             brixo::UndoRing ring;
-            ring.StoreUndo(doc);
-            const brixo::TState B = brixo::WordList::readFile(files().other).saveState();
-            doc.restoreState(brixo::mergeStates(doc.saveState(), B));
-            benchmark::DoNotOptimize(doc.rowCount());
-        });
+            t.document += timed([&] {
+                doc.restoreState(start);
+                ring.StoreUndo(doc);
+                const brixo::WordList B = brixo::WordList::readFile(files().other);
+                doc.restoreState(brixo::mergeStates(doc.saveState(), B.saveState()));
+                benchmark::DoNotOptimize(doc.rowCount());
+            });
+        }
         w.prompter->files = {other};
         t.window += timed([&] {
             w.form.Merge1Click();

@@ -7,12 +7,8 @@ namespace brixo {
 
 CellEncoding detectEncoding(const WordList& words)
 {
-    for (const auto& name : words.languageNames())
-        if (!kevra::isValidUtf8(name)) return CellEncoding::Windows1252;
-    for (int j = 0; j < words.rowCount(); ++j)
-        for (int c = 0; c <= words.languageCount(); ++c)
-            if (!kevra::isValidUtf8(words.cell(j, c))) return CellEncoding::Windows1252;
-    return CellEncoding::Utf8;
+    return words.allTexts([](std::string_view text) { return kevra::isValidUtf8(text); }) ? CellEncoding::Utf8
+                                                                                         : CellEncoding::Windows1252;
 }
 
 QString decodeCell(std::string_view bytes, CellEncoding encoding)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,10 @@ public:
 
     // --- files ---
     bool LoadFile(const QString& FileName); // false: reported, nothing changed
+    // The word list in a file, or none when it cannot be read (reported).
+    std::optional<WordList> readListFile(const QString& FileName);
+    // The file now names the document: caption, current name, recent files.
+    void nameDocumentAfter(const QString& FileName);
     bool SaveFile(const QString& FileName);
     void AddToRecent(const QString& FileName);
     void UpdateRecentFiles();

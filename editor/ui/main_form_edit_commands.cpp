@@ -281,21 +281,12 @@ void TForm1::Merge1Click()
     }
     Modified = true;
     StoreUndo();
-    const TState A = Document.saveState();
-    const UndoRing ring = UndoStates;
-    // The merged file names the document (caption, name, recent files); the
-    // rest of what loading resets is put back afterwards.
-    if (!LoadFile(file)) {
-        UndoStates = ring;
-        Modified = true;
-        updateUndoButtons();
+    const auto B = readListFile(file);
+    if (!B)
         return;
-    }
-    const TState B = Document.saveState();
-    Document.restoreState(mergeStates(A, B));
-    UndoStates = ring;
-    Modified = true;
-    updateUndoButtons();
+    Document.restoreState(mergeStates(Document.saveState(), B->saveState()));
+    // The merged file names the document, as if it had been opened.
+    nameDocumentAfter(file);
     documentReplaced();
 }
 

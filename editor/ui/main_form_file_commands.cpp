@@ -49,28 +49,39 @@ void TForm1::resetUndo()
     SpeedButton7->setEnabled(false);
 }
 
-bool TForm1::LoadFile(const QString& FileName)
+std::optional<WordList> TForm1::readListFile(const QString& FileName)
 {
     const std::string path = localPath(FileName);
     if (!kevra::fileExists(path)) {
         showError(Translate(QStringLiteral("File not found ")) + FileName);
-        return false;
+        return std::nullopt;
     }
-    // Read completely before anything is touched: a damaged file leaves the
-    // open word list as it was.
-    WordList loaded;
     try {
-        loaded = WordList::readFile(path);
+        return WordList::readFile(path);
     } catch (const kevra::IoError& e) {
         showError(QString::fromUtf8(e.what()));
-        return false;
+        return std::nullopt;
     }
-    Document = std::move(loaded);
-    documentReplaced();
+}
 
+void TForm1::nameDocumentAfter(const QString& FileName)
+{
     setCaptionFor(FileName);
     CurrentFileName = FileName;
     AddToRecent(FileName);
+}
+
+bool TForm1::LoadFile(const QString& FileName)
+{
+    // Read completely before anything is touched: a damaged file leaves the
+    // open word list as it was.
+    auto loaded = readListFile(FileName);
+    if (!loaded)
+        return false;
+    Document = std::move(*loaded);
+    documentReplaced();
+
+    nameDocumentAfter(FileName);
     Modified = false;
     resetUndo();
     return true;

@@ -1,5 +1,8 @@
 #include "kevra/core/codepage.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <locale.h>
@@ -92,7 +95,12 @@ bool isValidUtf8(std::string_view bytes)
 {
     size_t pos = 0;
     while (pos < bytes.size()) {
-        // ASCII runs are the common case.
+        // ASCII runs are the common case: eight bytes at a time.
+        uint64_t word;
+        if (bytes.size() - pos >= 8 && (std::memcpy(&word, bytes.data() + pos, 8), (word & 0x8080808080808080u) == 0)) {
+            pos += 8;
+            continue;
+        }
         if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
             ++pos;
             continue;

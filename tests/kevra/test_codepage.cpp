@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validity,
                                          Utf8Case{"\xC0\x80", false},         // overlong
                                          Utf8Case{"\xED\xA0\x80", false},     // surrogate
                                          Utf8Case{"\xF4\x90\x80\x80", false}, // above U+10FFFF
+                                         // past runs of eight plain bytes, at every place in a word
+                                         Utf8Case{"eight ok" "caf\xC3\xA9 and more text", true},
+                                         Utf8Case{"eight ok" "ninth by\xE9", false},
+                                         Utf8Case{"eight ok" "eight ok" "\xE9", false},
+                                         Utf8Case{"eight ok" "\xE9" "eight ok", false},
                                          Utf8Case{"\x80", false}));
 
 TEST(Utf8, DecodesAndEncodes)

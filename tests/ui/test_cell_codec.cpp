@@ -24,6 +24,16 @@ TEST(CellCodec, AListIsUtf8OnlyWhenEveryCellIs)
     words.setTranslation(0, 0, "gr\xFC\xDF");
     EXPECT_EQ(detectEncoding(words), CellEncoding::Windows1252);
     EXPECT_EQ(detectEncoding(WordList()), CellEncoding::Utf8);
+    // A deleted language's texts no longer count; a name does.
+    words.addLanguage("Fran\xC3\xA7" "ais");
+    words.setTranslation(0, 0, "ok");
+    EXPECT_EQ(detectEncoding(words), CellEncoding::Utf8);
+    words.setTranslation(0, 1, "fran\xE7" "ais");
+    EXPECT_EQ(detectEncoding(words), CellEncoding::Windows1252);
+    words.deleteLanguage(1);
+    EXPECT_EQ(detectEncoding(words), CellEncoding::Utf8);
+    words.setLanguageName(0, "D\xFC");
+    EXPECT_EQ(detectEncoding(words), CellEncoding::Windows1252);
 }
 
 TEST(CellCodec, LineBreaksAreCrLfInCellsAndLfInEditBoxes)
