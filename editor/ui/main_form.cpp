@@ -8,6 +8,7 @@
 #include "editor/ui/image_list.h"
 #include "editor/ui/languages_model.h"
 #include "editor/ui/qt_prompter.h"
+#include "editor/ui/row_height_delegate.h"
 #include "editor/ui/strings_model.h"
 #include "kevra/kevra.h"
 
@@ -188,6 +189,7 @@ void TForm1::buildLists()
     // grid's rows do not depend on its headers (the header view repaints
     // itself), and on a long list that layout costs far more than a rename.
     QObject::disconnect(strings_, SIGNAL(headerDataChanged(Qt::Orientation,int,int)), RzListView2, nullptr);
+    RzListView2->setItemDelegate(new RowHeightDelegate(RzListView2));
     RzListView2->header()->setSectionsClickable(true);
     RzListView2->header()->setSortIndicatorShown(false);
     RzListView2->header()->setSectionsMovable(false);

@@ -308,7 +308,6 @@ void TForm1::Importstrings1Click()
     strings_->appendRows(count, [&] { Document.appendRows(std::move(result.rowsToAppend)); });
     if (result.lineRead)
         Modified = true;
-    fitColumns();
 }
 
 void TForm1::ScanDelphi45projectforstringsDPRfiles1Click()
@@ -328,7 +327,6 @@ void TForm1::ScanDelphi45projectforstringsDPRfiles1Click()
         const int count = static_cast<int>(found.size());
         strings_->appendRows(count, [&] { Document.appendRows(std::move(found)); });
     }
-    fitColumns();
 }
 
 } // namespace brixo

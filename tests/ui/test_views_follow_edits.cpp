@@ -378,5 +378,25 @@ TEST_F(ViewsFollowEdits, ANewLastColumnTakesTheStretchAndTheOldLastGetsItsOwnWid
     EXPECT_EQ(sumOfWidths(), viewport);
 }
 
+TEST_F(ViewsFollowEdits, RowsKeepTheirHeightWhenLaidOutAgainWhileScrolledToTheRight)
+{
+    form.resize(500, 400);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    kevra::WordListContents list = numberedList(50);
+    for (auto& row : list.rows)
+        row[1] = row[2] = "a translation long enough to need the horizontal scroll bar";
+    open(list);
+    QTreeView* grid = form.RzListView2;
+    const int height = grid->visualRect(form.stringsModel()->index(3, 1)).height();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    ASSERT_LE(grid->header()->sectionViewportPosition(0) + width(0), 0) << "the icon column is out of sight";
+
+    selectRows({10});
+    prompter->answers.push_back(MessageAnswer::Yes);
+    form.Delete1Click(); // the rows are laid out again
+    EXPECT_EQ(grid->visualRect(form.stringsModel()->index(3, 1)).height(), height);
+}
+
 } // namespace
 } // namespace brixo::test
