@@ -24,8 +24,12 @@ ColumnFitter::ColumnFitter(QTreeView* view)
     if (!model)
         return;
     contents_.assign(static_cast<size_t>(columnCount()), -1);
-    connect(model, &QAbstractItemModel::modelReset, this,
-            [this] { contents_.assign(static_cast<size_t>(columnCount()), -1); });
+    // A reset keeps the header's sections, and their widths, while the
+    // number of columns stays (a new document is fitted by whoever loads it).
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (columnCount() != static_cast<int>(contents_.size()))
+            contents_.assign(static_cast<size_t>(columnCount()), -1);
+    });
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex& parent, int first, int last) {
                 if (!parent.isValid())
@@ -84,23 +88,8 @@ void ColumnFitter::fit()
 
 void ColumnFitter::rebuildInPlace(const std::function<void()>& rebuild)
 {
-    const int columns = columnCount();
-    std::vector<int> widths;
-    for (int c = 0; c < columns; ++c)
-        widths.push_back(header_->sectionSize(c));
-    const std::vector<int> contents = contents_;
     const int scrolled = view_->verticalScrollBar()->value();
     rebuild();
-    if (columnCount() != columns) {
-        fit();
-        return;
-    }
-    {
-        QScopedValueRollback guard(busy_, true);
-        for (int c = 0; c < columns; ++c)
-            header_->resizeSection(c, widths[static_cast<size_t>(c)]);
-    }
-    contents_ = contents;
     view_->doItemsLayout(); // the scroll range of the new rows
     view_->verticalScrollBar()->setValue(scrolled);
     const auto [top, bottom] = visibleRows();

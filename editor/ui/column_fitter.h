@@ -36,10 +36,9 @@ public:
     explicit ColumnFitter(QTreeView* view);
 
     void fit();            // every column to its contents, then stretch
-    // Runs `rebuild`, which resets the model, and keeps the view as it was:
-    // the same widths (when the columns are the same; else a fit) and the
-    // same place in the list, the rows then on screen widening their columns
-    // where they need it.
+    // Runs `rebuild`, which resets the model, and keeps the view's place in
+    // the list; the rows then on screen widen their columns where they need
+    // it. (Across a reset the same columns keep their widths.)
     void rebuildInPlace(const std::function<void()>& rebuild);
     void growForRow(int row); // widen columns that this row's cells overflow
     void growForRows(int first, int last);

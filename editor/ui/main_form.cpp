@@ -398,12 +398,14 @@ void TForm1::documentRestored(WordList restored)
 {
     const DocumentChange change = compareDocuments(Document, restored);
     if (change.rebuilt()) {
+        const bool sameLanguages = restored.languageCount() == Document.languageCount();
         fitterOf(RzListView2)->rebuildInPlace([&] {
             Document = std::move(restored);
             languages_->reload();
             strings_->reload();
         });
-        fitterOf(RzListView1)->fit();
+        if (!sameLanguages)
+            fitColumns();
         return;
     }
     // The models hear of each change between their before and after; the

@@ -66,7 +66,8 @@ void StringsModel::removeRows(const std::vector<int>& rows,
                               const std::function<void(const std::vector<int>&)>& remove)
 {
     // Contiguous runs, removed from the last so earlier indices stay valid;
-    // very scattered selections are cheaper as one reset.
+    // each run costs the document a pass over its rows, so more than a few
+    // are cheaper as one reset.
     std::vector<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -77,7 +78,7 @@ void StringsModel::removeRows(const std::vector<int>& rows,
         else
             runs.emplace_back(j, j);
     }
-    constexpr size_t kMaxRuns = 64;
+    constexpr size_t kMaxRuns = 4;
     if (runs.size() > kMaxRuns) {
         beginResetModel();
         remove(sorted);

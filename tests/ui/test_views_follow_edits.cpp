@@ -387,6 +387,7 @@ TEST_F(ViewsFollowEdits, RowsKeepTheirHeightWhenLaidOutAgainWhileScrolledToTheRi
     for (auto& row : list.rows)
         row[1] = row[2] = "a translation long enough to need the horizontal scroll bar";
     open(list);
+    QCoreApplication::processEvents(); // the scroll range follows the fitted columns
     QTreeView* grid = form.RzListView2;
     const int height = grid->visualRect(form.stringsModel()->index(3, 1)).height();
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
@@ -396,6 +397,28 @@ TEST_F(ViewsFollowEdits, RowsKeepTheirHeightWhenLaidOutAgainWhileScrolledToTheRi
     prompter->answers.push_back(MessageAnswer::Yes);
     form.Delete1Click(); // the rows are laid out again
     EXPECT_EQ(grid->visualRect(form.stringsModel()->index(3, 1)).height(), height);
+}
+
+TEST_F(ViewsFollowEdits, DeletingRowsFromAllOverTheListAndTakingThemBackKeepsTheWidths)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    open(numberedList(30));
+    watchModels();
+    form.RzListView2->header()->resizeSection(1, 250);
+    const int native = width(0);
+    selectRows({1, 5, 9, 13, 17, 21, 25});
+    prompter->answers.push_back(MessageAnswer::Yes);
+    form.Delete1Click();
+    ASSERT_EQ(form.Document.rowCount(), 23);
+    EXPECT_EQ(width(1), 250);
+    EXPECT_EQ(width(0), native);
+    expectViewsMatchTheDocument("delete");
+    form.SpeedButton7->click();
+    ASSERT_EQ(form.Document.toContents(), numberedList(30));
+    EXPECT_EQ(width(1), 250);
+    EXPECT_EQ(width(0), native);
+    expectViewsMatchTheDocument("undo");
 }
 
 } // namespace
