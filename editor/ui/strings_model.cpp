@@ -144,12 +144,6 @@ void StringsModel::textsChanged()
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void StringsModel::columnsChanged()
-{
-    beginResetModel();
-    endResetModel();
-}
-
 void StringsModel::rowsReordered()
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

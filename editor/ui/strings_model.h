@@ -42,7 +42,6 @@ public:
     void rowChanged(int j);
     void rowsChanged(int first, int last); // texts changed; same rows, same order
     void headerChanged(int column);
-    void columnsChanged(); // the columns as a whole
     void textsChanged();   // every text looks different (another encoding)
     void rowsReordered();  // after a sort: same rows, new order
 
