@@ -143,6 +143,15 @@ void BM_HeaderClickSort(benchmark::State& state)
 }
 BENCHMARK(BM_HeaderClickSort)->Arg(0)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Runs what a change left queued (a delayed layout, then the repaint it
+// asks for), so that each handler is timed with all the work it causes.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // Answers every question with Yes and every dialog by typing a text and
 // pressing OK, so that the handlers run their whole way.
 class YesPrompter : public brixo::Prompter {
@@ -166,7 +175,9 @@ public:
 };
 
 // Every handler that needs no file against the cost of one StoreUndo on the
-// same 100,000-row list.
+// same 100,000-row list. Each is timed with the layout and repaint it leaves
+// queued (its "screen" part); a plain repaint of both lists is measured
+// beside them, as what showing any change costs.
 void BM_EditHandlers(benchmark::State& state)
 {
     brixo::TForm1 form;
@@ -185,10 +196,15 @@ void BM_EditHandlers(benchmark::State& state)
     };
     form.languagesModel()->setTicked(2, true);
     form.languagesModel()->setTicked(5, true);
+    settle();
 
-    struct Handler { const char* name; std::function<void()> run; double total = 0; };
+    struct Handler { const char* name; std::function<void()> run; double total = 0; double screen = 0; };
     std::vector<Handler> handlers = {
         {"store_undo", [&] { form.UndoStates.StoreUndo(form.Document); }},
+        {"repaint", [&] {
+             form.RzListView1->viewport()->repaint();
+             form.RzListView2->viewport()->repaint();
+         }},
         {"new_string", [&] { form.SpeedButton3Click(); }},
         {"translate", [&] { selectRow(50000); form.RzListView2DblClick(); }},
         {"rename_string", [&] { selectRow(60000); form.Rename2Click(); }},
@@ -203,14 +219,22 @@ void BM_EditHandlers(benchmark::State& state)
         for (Handler& h : handlers) {
             const auto t0 = Clock::now();
             h.run();
-            QCoreApplication::processEvents();
+            const auto t1 = Clock::now();
+            settle();
             h.total += seconds(t0, Clock::now());
+            h.screen += seconds(t1, Clock::now());
         }
     }
-    const double undo = handlers.front().total;
-    state.counters["store_undo_ms"] = 1000 * undo / static_cast<double>(state.iterations());
-    for (size_t i = 1; i < handlers.size(); ++i)
-        state.counters[std::string(handlers[i].name) + "/store_undo"] = handlers[i].total / undo;
+    const double n = static_cast<double>(state.iterations());
+    const double undo = handlers[0].total;
+    state.counters["store_undo_ms"] = 1000 * undo / n;
+    state.counters["repaint_ms"] = 1000 * handlers[1].total / n;
+    for (size_t i = 2; i < handlers.size(); ++i) {
+        const std::string name = handlers[i].name;
+        state.counters[name + "/store_undo"] = handlers[i].total / undo;
+        state.counters[name + "_ms"] = 1000 * handlers[i].total / n;
+        state.counters[name + "_screen_ms"] = 1000 * handlers[i].screen / n;
+    }
 }
 BENCHMARK(BM_EditHandlers)->Unit(benchmark::kMillisecond)->Iterations(15);
 

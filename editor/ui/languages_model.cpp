@@ -25,10 +25,14 @@ void LanguagesModel::reload()
 
 void LanguagesModel::appendLanguage(const std::function<void()>& change)
 {
-    const int i = words_.languageCount();
+    insertLanguage(words_.languageCount(), change);
+}
+
+void LanguagesModel::insertLanguage(int i, const std::function<void()>& change)
+{
     beginInsertRows({}, i, i);
     change();
-    ticks_.push_back(false);
+    ticks_.insert(ticks_.begin() + i, false);
     endInsertRows();
 }
 
@@ -62,6 +66,12 @@ void LanguagesModel::setTicked(int i, bool ticked)
         return;
     ticks_[static_cast<size_t>(i)] = ticked;
     emit dataChanged(index(i), index(i), {Qt::CheckStateRole});
+}
+
+void LanguagesModel::clearTicks()
+{
+    for (int i = 0; i < static_cast<int>(ticks_.size()); ++i)
+        setTicked(i, false);
 }
 
 int LanguagesModel::rowCount(const QModelIndex& parent) const
@@ -99,7 +109,7 @@ Qt::ItemFlags LanguagesModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsUserCheckable;
 }
 
 QVariant LanguagesModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -30,12 +30,14 @@ public:
     // Finer notices, which keep the ticks and the selection: `change` makes
     // the change to the document between the model's before and after.
     void appendLanguage(const std::function<void()>& change);
+    void insertLanguage(int i, const std::function<void()>& change);
     void removeLanguage(int i, const std::function<void()>& change);
     void languageChanged(int i);
     void textsChanged(); // every name looks different (another encoding)
 
     bool isTicked(int i) const;
     void setTicked(int i, bool ticked);
+    void clearTicks();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -2,11 +2,13 @@
 
 #include "editor/ui/about_form.h"
 #include "editor/ui/column_fitter.h"
+#include "editor/ui/document_change.h"
 #include "editor/ui/file_dialogs.h"
 #include "editor/ui/file_drop.h"
 #include "editor/ui/image_list.h"
 #include "editor/ui/languages_model.h"
 #include "editor/ui/qt_prompter.h"
+#include "editor/ui/row_height_delegate.h"
 #include "editor/ui/strings_model.h"
 #include "kevra/kevra.h"
 
@@ -183,6 +185,11 @@ void TForm1::buildLists()
     setUp(RzListView2, "RzListView2");
     RzListView2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RzListView2->setModel(strings_);
+    // A view lays out every row again when a header's text changes; the
+    // grid's rows do not depend on its headers (the header view repaints
+    // itself), and on a long list that layout costs far more than a rename.
+    QObject::disconnect(strings_, SIGNAL(headerDataChanged(Qt::Orientation,int,int)), RzListView2, nullptr);
+    RzListView2->setItemDelegate(new RowHeightDelegate(RzListView2));
     RzListView2->header()->setSectionsClickable(true);
     RzListView2->header()->setSortIndicatorShown(false);
     RzListView2->header()->setSectionsMovable(false);
@@ -365,13 +372,13 @@ void TForm1::buildDialogs()
 void TForm1::UpdateList()
 {
     // The document keeps one column per language and one translation per
-    // language in every row, so the grid only needs its headers and widths
-    // brought up to date.
-    if (strings_->columnCount() > 0)
-        strings_->headerChanged(0);
-    for (int c = 1; c < strings_->columnCount(); ++c)
+    // language in every row, so the grid only needs its headers brought up
+    // to date (a longer caption widens its column) and its last column
+    // stretched again.
+    for (int c = 0; c < strings_->columnCount(); ++c)
         strings_->headerChanged(c);
-    fitColumns();
+    if (ColumnFitter* fitter = fitterOf(RzListView2))
+        fitter->stretchLast();
 }
 
 void TForm1::documentReplaced(bool newEncoding)
@@ -387,10 +394,56 @@ void TForm1::documentReplaced(bool newEncoding)
     fitColumns();
 }
 
+void TForm1::documentRestored(WordList restored)
+{
+    const DocumentChange change = compareDocuments(Document, restored);
+    if (change.rebuilt()) {
+        const bool sameLanguages = restored.languageCount() == Document.languageCount();
+        fitterOf(RzListView2)->rebuildInPlace([&] {
+            Document = std::move(restored);
+            languages_->reload();
+            strings_->reload();
+        });
+        if (!sameLanguages)
+            fitColumns();
+        return;
+    }
+    // The models hear of each change between their before and after; the
+    // restored list comes in at the one moment where both agree with it.
+    auto takeOver = [&] { Document = std::move(restored); };
+    using L = DocumentChange::Languages;
+    if (change.languages == L::Inserted) {
+        languages_->insertLanguage(change.language, [&] { strings_->insertColumn(change.language + 1, takeOver); });
+    } else if (change.languages == L::Removed) {
+        languages_->removeLanguage(change.language, [&] { strings_->removeColumn(change.language + 1, takeOver); });
+    } else if (change.rowsInserted > 0) {
+        strings_->insertRows(change.rowsAt, change.rowsInserted, takeOver);
+    } else if (change.rowsRemoved > 0) {
+        strings_->removeRowRange(change.rowsAt, change.rowsRemoved, takeOver);
+    } else {
+        takeOver();
+    }
+    for (int i : change.renamed) {
+        languages_->languageChanged(i);
+        strings_->headerChanged(i + 1);
+    }
+    for (const auto& [first, last] : change.changedRows)
+        strings_->rowsChanged(first, last);
+    // As after a rebuild: every language unticked, nothing selected.
+    languages_->clearTicks();
+    RzListView1->selectionModel()->clearSelection();
+    RzListView2->selectionModel()->clearSelection();
+}
+
+ColumnFitter* TForm1::fitterOf(QTreeView* view) const
+{
+    return view->findChild<ColumnFitter*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void TForm1::fitColumns()
 {
     for (QTreeView* view : {RzListView1, RzListView2})
-        if (auto* fitter = view->findChild<ColumnFitter*>(QString(), Qt::FindDirectChildrenOnly))
+        if (ColumnFitter* fitter = fitterOf(view))
             fitter->fit();
 }
 
@@ -406,12 +459,6 @@ void TForm1::setEncoding(CellEncoding encoding)
     languages_->textsChanged();
     strings_->textsChanged();
     fitColumns();
-}
-
-void TForm1::fitRow(int row)
-{
-    if (auto* fitter = RzListView2->findChild<ColumnFitter*>(QString(), Qt::FindDirectChildrenOnly))
-        fitter->growForRow(row);
 }
 
 void TForm1::RzListView1Change()

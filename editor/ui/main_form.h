@@ -29,6 +29,7 @@ class QTreeView;
 
 namespace brixo {
 
+class ColumnFitter;
 class LanguagesModel;
 class StringsModel;
 class TAboutForm;
@@ -127,7 +128,10 @@ public:
     void RzListView1Change(); // status line
     void sortGridByColumn(int column);
     void fitColumns();
-    void fitRow(int row); // cheap refit after one row of the grid changed
+    // An earlier state of the list (undo, redo) replaces the one shown. The
+    // views hear only of what differs, so they keep their scroll position
+    // and column widths; ticks and selection are dropped.
+    void documentRestored(WordList restored);
     // Shows the list's bytes in another encoding; the bytes stay as they are.
     void setEncoding(CellEncoding encoding);
 
@@ -189,6 +193,7 @@ protected:
 private:
     enum class SaveOutcome { Saved, Cancelled, Failed };
 
+    ColumnFitter* fitterOf(QTreeView* view) const;
     void buildToolBar();
     void buildLists();
     void buildMenus();

@@ -153,7 +153,6 @@ void TForm1::RzListView1DblClick()
     languages_->languageChanged(selected);
     strings_->headerChanged(selected + 1);
     Modified = true;
-    fitColumns();
 }
 
 void TForm1::Delete2Click()
@@ -189,7 +188,6 @@ void TForm1::SpeedButton3Click()
         StoreUndo();
         strings_->appendRows(1, [&] { Document.appendRow(std::move(text)); });
         Modified = true;
-        fitRow(Document.rowCount() - 1);
     }
 }
 
@@ -209,7 +207,6 @@ void TForm1::Rename2Click()
     Document.setNative(row, toCell(dialog.Edit1->text()));
     strings_->rowChanged(row);
     Modified = true;
-    fitRow(row);
 }
 
 void TForm1::Delete1Click()
@@ -246,22 +243,25 @@ void TForm1::RzListView2DblClick()
     translateRow(Document, row, ticked, toCell(fromEditText(dialog.Memo1->toPlainText())));
     strings_->rowChanged(row);
     Modified = true;
-    fitRow(row);
 }
 
 // ---------------------------------------------------------------- undo
 
+// The ring steps a copy (which shares every row) so that the views can be
+// told how the list changes before it does.
 void TForm1::SpeedButton7Click()
 {
-    if (UndoStates.Undo(Document))
-        documentReplaced(false);
+    WordList restored = Document;
+    if (UndoStates.Undo(restored))
+        documentRestored(std::move(restored));
     updateUndoButtons();
 }
 
 void TForm1::SpeedButton6Click()
 {
-    if (UndoStates.Redo(Document))
-        documentReplaced(false);
+    WordList restored = Document;
+    if (UndoStates.Redo(restored))
+        documentRestored(std::move(restored));
     updateUndoButtons();
 }
 
@@ -308,7 +308,6 @@ void TForm1::Importstrings1Click()
     strings_->appendRows(count, [&] { Document.appendRows(std::move(result.rowsToAppend)); });
     if (result.lineRead)
         Modified = true;
-    fitColumns();
 }
 
 void TForm1::ScanDelphi45projectforstringsDPRfiles1Click()
@@ -328,7 +327,6 @@ void TForm1::ScanDelphi45projectforstringsDPRfiles1Click()
         const int count = static_cast<int>(found.size());
         strings_->appendRows(count, [&] { Document.appendRows(std::move(found)); });
     }
-    fitColumns();
 }
 
 } // namespace brixo

@@ -37,21 +37,37 @@ void StringsModel::rowsAppended(int first, int last)
 
 void StringsModel::appendRows(int count, const std::function<void()>& change)
 {
+    insertRows(words_.rowCount(), count, change);
+}
+
+void StringsModel::insertRows(int first, int count, const std::function<void()>& change)
+{
     if (count <= 0) {
         change();
         return;
     }
-    const int first = words_.rowCount();
     beginInsertRows({}, first, first + count - 1);
     change();
     endInsertRows();
+}
+
+void StringsModel::removeRowRange(int first, int count, const std::function<void()>& change)
+{
+    if (count <= 0) {
+        change();
+        return;
+    }
+    beginRemoveRows({}, first, first + count - 1);
+    change();
+    endRemoveRows();
 }
 
 void StringsModel::removeRows(const std::vector<int>& rows,
                               const std::function<void(const std::vector<int>&)>& remove)
 {
     // Contiguous runs, removed from the last so earlier indices stay valid;
-    // very scattered selections are cheaper as one reset.
+    // each run costs the document a pass over its rows, so more than a few
+    // are cheaper as one reset.
     std::vector<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -62,7 +78,7 @@ void StringsModel::removeRows(const std::vector<int>& rows,
         else
             runs.emplace_back(j, j);
     }
-    constexpr size_t kMaxRuns = 64;
+    constexpr size_t kMaxRuns = 4;
     if (runs.size() > kMaxRuns) {
         beginResetModel();
         remove(sorted);
@@ -81,8 +97,12 @@ void StringsModel::removeRows(const std::vector<int>& rows,
 
 void StringsModel::appendColumn(const std::function<void()>& change)
 {
-    const int c = columnCount();
-    beginInsertColumns({}, c, c);
+    insertColumn(columnCount(), change);
+}
+
+void StringsModel::insertColumn(int column, const std::function<void()>& change)
+{
+    beginInsertColumns({}, column, column);
     change();
     endInsertColumns();
 }
@@ -101,20 +121,27 @@ void StringsModel::headerChanged(int column)
 
 void StringsModel::rowChanged(int j)
 {
-    emit dataChanged(index(j, 0), index(j, columnCount() - 1), {Qt::DisplayRole});
+    rowsChanged(j, j);
+}
+
+void StringsModel::rowsChanged(int first, int last)
+{
+    // A tree view works out what a data change covers row by row, each row
+    // found by a search; past a few hundred rows a new layout is far cheaper.
+    constexpr int MaxChangedRows = 256;
+    if (last - first + 1 > MaxChangedRows) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
 }
 
 void StringsModel::textsChanged()
 {
     if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+        rowsChanged(0, rowCount() - 1);
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
-void StringsModel::columnsChanged()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 void StringsModel::rowsReordered()
@@ -157,7 +184,7 @@ Qt::ItemFlags StringsModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 QVariant StringsModel::headerData(int section, Qt::Orientation orientation, int role) const

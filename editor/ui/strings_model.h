@@ -34,11 +34,14 @@ public:
     // run of neighbouring rows, the last run first.
     void removeRows(const std::vector<int>& rows,
                     const std::function<void(const std::vector<int>&)>& remove);
+    void insertRows(int first, int count, const std::function<void()>& change);
+    void removeRowRange(int first, int count, const std::function<void()>& change);
     void appendColumn(const std::function<void()>& change);
+    void insertColumn(int column, const std::function<void()>& change);
     void removeColumn(int column, const std::function<void()>& change);
     void rowChanged(int j);
+    void rowsChanged(int first, int last); // texts changed; same rows, same order
     void headerChanged(int column);
-    void columnsChanged(); // the columns as a whole
     void textsChanged();   // every text looks different (another encoding)
     void rowsReordered();  // after a sort: same rows, new order
 
