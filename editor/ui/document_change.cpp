@@ -12,9 +12,9 @@ namespace {
 // the repaint the single run asks for.
 constexpr size_t MaxRuns = 64;
 
-bool sameRow(const WordList& a, int i, const WordList& b, int j)
+bool sameRow(const RowTable& a, int i, const RowTable& b, int j)
 {
-    return &a.row(i) == &b.row(j);
+    return a[static_cast<size_t>(i)].get() == b[static_cast<size_t>(j)].get();
 }
 
 // The place where `longer` holds one name more than `shorter` and is
@@ -51,6 +51,12 @@ DocumentChange compareDocuments(const WordList& before, const WordList& after)
         return change;
     }
 
+    // The rows through the lists' shared row tables: a plain look-up per
+    // row, which halves the comparison against asking the lists row by row.
+    const DocumentSnapshot beforeRows = before.snapshot();
+    const DocumentSnapshot afterRows = after.snapshot();
+    const RowTable& a = beforeRows.rows;
+    const RowTable& b = afterRows.rows;
     const int oldCount = before.rowCount();
     const int newCount = after.rowCount();
     if (oldCount != newCount) {
@@ -59,10 +65,10 @@ DocumentChange compareDocuments(const WordList& before, const WordList& after)
         // as a rebuild, as is a change of both columns and rows.
         const int common = std::min(oldCount, newCount);
         int prefix = 0;
-        while (prefix < common && sameRow(before, prefix, after, prefix))
+        while (prefix < common && sameRow(a, prefix, b, prefix))
             ++prefix;
         int suffix = 0;
-        while (suffix < common - prefix && sameRow(before, oldCount - 1 - suffix, after, newCount - 1 - suffix))
+        while (suffix < common - prefix && sameRow(a, oldCount - 1 - suffix, b, newCount - 1 - suffix))
             ++suffix;
         if (prefix + suffix != common || change.languages != DocumentChange::Languages::Same) {
             change.languages = DocumentChange::Languages::Rebuilt;
@@ -77,7 +83,7 @@ DocumentChange compareDocuments(const WordList& before, const WordList& after)
 
     auto& runs = change.changedRows;
     for (int j = 0; j < newCount; ++j) {
-        if (sameRow(before, j, after, j))
+        if (sameRow(a, j, b, j))
             continue;
         if (!runs.empty() && runs.back().second == j - 1)
             runs.back().second = j;
