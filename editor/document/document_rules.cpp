@@ -28,10 +28,7 @@ bool languageNameTaken(const WordList& list, std::string_view name, int except)
 
 bool nativeStringExistsIgnoringCaseAz(const WordList& list, std::string_view text)
 {
-    for (int j = 0; j < list.rowCount(); ++j)
-        if (equalsIgnoringCaseAz(list.native(j), text))
-            return true;
-    return false;
+    return list.anyNative([text](std::string_view native) { return equalsIgnoringCaseAz(native, text); });
 }
 
 std::string translationToEdit(const WordList& list, int row, const std::vector<int>& tickedLanguages)

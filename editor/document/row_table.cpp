@@ -63,6 +63,27 @@ void RowTable::assign(std::vector<RowPtr>&& rows)
     rows.clear();
 }
 
+void RowTable::erase(const std::vector<size_t>& indices)
+{
+    if (indices.empty())
+        return;
+    const size_t firstBlock = indices.front() / kBlock;
+    std::vector<RowPtr> tail;
+    tail.reserve(size_ - firstBlock * kBlock);
+    auto gone = indices.begin();
+    for (size_t j = firstBlock * kBlock; j < size_; ++j) {
+        if (gone != indices.end() && *gone == j) {
+            ++gone;
+            continue;
+        }
+        tail.push_back((*this)[j]);
+    }
+    blocks_.resize(firstBlock);
+    size_ = firstBlock * kBlock;
+    for (auto& row : tail)
+        push_back(std::move(row));
+}
+
 void RowTable::clear()
 {
     blocks_.clear();

@@ -30,6 +30,9 @@ public:
     void push_back(RowPtr row);
     void assign(const std::vector<RowPtr>& rows);
     void assign(std::vector<RowPtr>&& rows); // takes the pointers over
+    // Removes the rows at these indices (ascending, no repeats, all in
+    // range); the blocks before the first stay shared.
+    void erase(const std::vector<size_t>& indices);
     void clear();
 
     std::vector<RowPtr> toVector() const;

@@ -217,19 +217,14 @@ void WordList::appendRows(const std::vector<std::string>& natives)
 
 void WordList::deleteRows(std::vector<int> indices)
 {
-    std::vector<char> gone(rows_.size(), 0);
-    bool any = false;
+    std::vector<size_t> gone;
+    gone.reserve(indices.size());
     for (int j : indices)
         if (j >= 0 && static_cast<size_t>(j) < rows_.size())
-            gone[static_cast<size_t>(j)] = any = true;
-    if (!any)
-        return;
-    std::vector<RowPtr> kept;
-    kept.reserve(rows_.size());
-    for (size_t j = 0; j < rows_.size(); ++j)
-        if (!gone[j])
-            kept.push_back(rows_[j]);
-    rows_.assign(std::move(kept));
+            gone.push_back(static_cast<size_t>(j));
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    rows_.erase(gone);
 }
 
 void WordList::sortByColumn(int column)

@@ -101,6 +101,16 @@ public:
 
     void clear();                                 // no languages, no rows
 
+    // True when `test` holds for some native string; stops at the first.
+    template <typename Test>
+    bool anyNative(Test&& test) const
+    {
+        for (size_t j = 0; j < rows_.size(); ++j)
+            if (test(rows_[j]->native()))
+                return true;
+        return false;
+    }
+
     // True when `test` holds for every language name and every cell, in no
     // particular order; stops at the first that fails.
     template <typename Test>

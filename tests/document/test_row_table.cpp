@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace brixo;
@@ -39,10 +40,20 @@ TEST(RowTable, CopiesStayAsTheyWereThroughEveryKindOfChange)
             const size_t j = rng() % model.size();
             table.set(j, row(text));
             model[j] = row(text);
-        } else if (op == 8) {
+        } else if (op == 8 && rng() % 2) {
             const size_t j = rng() % model.size();
             model.erase(model.begin() + static_cast<long>(j));
             table.assign(model);
+        } else if (op == 8) {
+            // A few rows at once, anywhere, possibly across blocks.
+            std::vector<size_t> gone;
+            for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n)
+                gone.push_back(rng() % model.size());
+            std::sort(gone.begin(), gone.end());
+            gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+            for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+                model.erase(model.begin() + static_cast<long>(*it));
+            table.erase(gone);
         } else {
             copies.emplace_back(table, texts(model));
         }
