@@ -86,7 +86,7 @@ void BM_ShowLoadedDocument(benchmark::State& state)
     double load = 0, show = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        brixo::WordList loaded(kevra::readWordListStrict(file));
+        brixo::WordList loaded = brixo::WordList::readFile(file);
         const auto t1 = Clock::now();
         form.Document = std::move(loaded);
         form.documentReplaced();
@@ -109,7 +109,7 @@ void BM_HeaderClickSort(benchmark::State& state)
     brixo::TForm1 form;
     form.resize(900, 600);
     form.show();
-    form.Document = brixo::WordList(kevra::readWordListStrict(bigFile()));
+    form.Document = brixo::WordList::readFile(bigFile());
     form.documentReplaced();
     QCoreApplication::processEvents();
     const brixo::TState unsorted = form.Document.saveState();
@@ -184,7 +184,7 @@ void BM_EditHandlers(benchmark::State& state)
     form.setPrompter(std::make_unique<YesPrompter>());
     form.resize(900, 600);
     form.show();
-    form.Document = brixo::WordList(kevra::readWordListStrict(bigFile()));
+    form.Document = brixo::WordList::readFile(bigFile());
     form.documentReplaced();
     QCoreApplication::processEvents();
     auto selectRow = [&](int j) {
