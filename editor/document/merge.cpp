@@ -67,10 +67,11 @@ TState mergeStates(const TState& A, const TState& B)
         });
     }
 
+    std::vector<std::string_view> cells;
     for (size_t k = 0; k < R.Rows.size(); ++k) {
         if (source[k] < 0)
             continue; // unchanged: stays shared with A
-        auto cells = R.Rows[k]->cells(R.Slots.next);
+        R.Rows[k]->cells(cells, R.Slots.next);
         for (size_t i = 0; i < languages; ++i)
             if (fromB[i] >= 0)
                 cells[R.Slots.slotOfLanguage[i]] = B.cell(fromB[i] + 1, source[k]);

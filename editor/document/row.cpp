@@ -29,17 +29,17 @@ RowPtr Row::make(std::initializer_list<std::string_view> cells)
     return make(std::span<const std::string_view>(cells.begin(), cells.size()));
 }
 
-std::vector<std::string_view> Row::cells(size_t atLeast) const
+void Row::cells(std::vector<std::string_view>& out, size_t atLeast) const
 {
-    std::vector<std::string_view> out(std::max<size_t>(count_, atLeast));
+    out.assign(std::max<size_t>(count_, atLeast), std::string_view());
     for (size_t c = 0; c < count_; ++c)
         out[c] = cell(c);
-    return out;
 }
 
 RowPtr Row::with(size_t slot, std::string_view text) const
 {
-    auto texts = cells(slot + 1);
+    std::vector<std::string_view> texts;
+    cells(texts, slot + 1);
     texts[slot] = text;
     return make(texts);
 }

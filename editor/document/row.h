@@ -39,8 +39,9 @@ public:
     std::string_view cell(size_t slot) const { return slot < count_ ? kevra::cellAt(cells_[slot]) : std::string_view(); }
     std::string_view native() const { return cell(0); }
 
-    // The texts of the row's slots, and empty ones up to `atLeast` slots.
-    std::vector<std::string_view> cells(size_t atLeast = 0) const;
+    // The texts of the row's slots into `out`, and empty ones up to
+    // `atLeast` slots (`out` is reused, for loops over many rows).
+    void cells(std::vector<std::string_view>& out, size_t atLeast = 0) const;
     // This row with `text` in `slot`; the other slots as they are.
     RowPtr with(size_t slot, std::string_view text) const;
 

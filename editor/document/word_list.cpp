@@ -274,6 +274,13 @@ void WordList::restoreState(const TState& state)
     rows_.assign(state.Rows);
 }
 
+void WordList::restoreState(TState&& state)
+{
+    slots_ = state.slotMap();
+    languages_ = std::move(state.Languages);
+    rows_.assign(std::move(state.Rows));
+}
+
 DocumentSnapshot WordList::snapshot() const { return {languages_, slots_, rows_}; }
 
 void WordList::restoreSnapshot(const DocumentSnapshot& snapshot)

@@ -132,6 +132,7 @@ public:
 
     TState saveState() const;                     // shares the rows
     void restoreState(const TState& state);       // shares the rows
+    void restoreState(TState&& state);            // takes the rows over
 
     DocumentSnapshot snapshot() const;            // shares the row blocks
     void restoreSnapshot(const DocumentSnapshot& snapshot);
