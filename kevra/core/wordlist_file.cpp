@@ -3,6 +3,7 @@
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/io_error.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -71,15 +72,42 @@ void WordListLayouter::feed(const char* end)
     }
     part_ = Part::Rows;
 
-    // The rows: the hot loop of a load. Its state stays in locals and the
-    // table grows a row at a time, so each cell costs a few instructions.
+    // The rows: the hot loop of a load. Its state stays in locals, and the
+    // table grows a row at a time (never by more cells than the rest of the
+    // bytes can hold), so each cell costs a few instructions.
     const size_t n = out_.cellsPerRow();
     const char* p = p_;
     size_t inRow = inRow_;
     bool plain = out_.plainLengths;
     auto& cells = out_.cells;
     for (;;) {
-        if (inRow == 0 && !reserved_ && !cells.empty()) {
+        const size_t room = std::min(n - inRow, static_cast<size_t>(end - p) / 4);
+        if (room == 0)
+            break;
+        const size_t base = cells.size();
+        cells.resize(base + room);
+        const char** into = cells.data() + base;
+        size_t got = 0;
+        while (got < room) {
+            const auto* u = reinterpret_cast<const unsigned char*>(p);
+            const auto length = static_cast<int32_t>(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16
+                                                     | uint32_t(u[3]) << 24);
+            const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+            if (static_cast<size_t>(end - p) - 4 < size)
+                break;
+            plain = plain && length >= 0;
+            into[got++] = p;
+            p += 4 + size;
+            if (got < room && end - p < 4)
+                break;
+        }
+        if (got < room) {
+            cells.resize(base + got);
+            inRow += got;
+            break;
+        }
+        inRow = (inRow + got) % n;
+        if (inRow == 0 && !reserved_) {
             // A guess at the number of cells from the first row's size, so
             // that the table is rarely copied while it grows; bounded by what
             // the rest of the bytes can hold, as a cell takes at least 4.
@@ -89,16 +117,6 @@ void WordListLayouter::feed(const char* end)
             if (expected_ > done)
                 cells.reserve(((expected_ - done) / rowBytes + 2) * n * 5 / 4);
         }
-        if (end - p < 4)
-            break;
-        const std::string_view text = cellAt(p);
-        if (static_cast<size_t>(end - text.data()) < text.size())
-            break;
-        plain = plain && !(text.empty() && (p[3] & 0x80));
-        cells.push_back(p);
-        p = text.data() + text.size();
-        if (++inRow == n)
-            inRow = 0;
     }
     p_ = p;
     inRow_ = inRow;
