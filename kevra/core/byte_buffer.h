@@ -8,11 +8,13 @@ namespace kevra {
 
 // A block of bytes that is not cleared when it is made: for large buffers that
 // are filled at once (a file read into memory, a file's bytes built for a save),
-// where clearing them first would cost as much as filling them.
+// where clearing them first would cost as much as filling them. Large blocks
+// ask the system for huge pages, so that filling and walking them costs fewer
+// page faults and address translations.
 class ByteBuffer {
 public:
     ByteBuffer() = default;
-    explicit ByteBuffer(size_t size) : data_(size ? std::make_unique_for_overwrite<char[]>(size) : nullptr), size_(size) {}
+    explicit ByteBuffer(size_t size);
 
     char* data() { return data_.get(); }
     const char* data() const { return data_.get(); }
@@ -24,7 +26,10 @@ public:
     void shrink(size_t size) { size_ = size < size_ ? size : size_; }
 
 private:
-    std::unique_ptr<char[]> data_;
+    struct Free {
+        void operator()(char* p) const;
+    };
+    std::unique_ptr<char[], Free> data_;
     size_t size_ = 0;
 };
 

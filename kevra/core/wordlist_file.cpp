@@ -73,20 +73,31 @@ void WordListLayouter::feed(const char* end)
     part_ = Part::Rows;
 
     // The rows: the hot loop of a load. Its state stays in locals, and the
-    // table grows a row at a time (never by more cells than the rest of the
-    // bytes can hold), so each cell costs a few instructions.
+    // table grows in large steps without being cleared, so each cell costs a
+    // few instructions. It never grows by more cells than the rest of the
+    // bytes (as far as they are known) can hold, as a cell takes at least 4.
     const size_t n = out_.cellsPerRow();
     const char* p = p_;
     size_t inRow = inRow_;
+    size_t used = used_;
     bool plain = out_.plainLengths;
     auto& cells = out_.cells;
     for (;;) {
         const size_t room = std::min(n - inRow, static_cast<size_t>(end - p) / 4);
         if (room == 0)
             break;
-        const size_t base = cells.size();
-        cells.resize(base + room);
-        const char** into = cells.data() + base;
+        if (used + room > cells.size()) {
+            const char* const known = std::max(end, begin_ + expected_);
+            const size_t most = static_cast<size_t>(known - p) / 4;
+            size_t more = std::max(room, std::min(cells.size(), most));
+            if (used == n) {
+                // After the first row: a guess at the whole table from its size.
+                const auto rowBytes = static_cast<size_t>(p - cells.front());
+                more = std::max(room, std::min(most, (static_cast<size_t>(known - p) / rowBytes + 2) * n * 5 / 4));
+            }
+            cells.resize(used + more);
+        }
+        const char** into = cells.data() + used;
         size_t got = 0;
         while (got < room) {
             const auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -101,25 +112,16 @@ void WordListLayouter::feed(const char* end)
             if (got < room && end - p < 4)
                 break;
         }
+        used += got;
         if (got < room) {
-            cells.resize(base + got);
             inRow += got;
             break;
         }
         inRow = (inRow + got) % n;
-        if (inRow == 0 && !reserved_) {
-            // A guess at the number of cells from the first row's size, so
-            // that the table is rarely copied while it grows; bounded by what
-            // the rest of the bytes can hold, as a cell takes at least 4.
-            reserved_ = true;
-            const auto rowBytes = static_cast<size_t>(p - cells.front());
-            const auto done = static_cast<size_t>(p - begin_);
-            if (expected_ > done)
-                cells.reserve(((expected_ - done) / rowBytes + 2) * n * 5 / 4);
-        }
     }
     p_ = p;
     inRow_ = inRow;
+    used_ = used;
     out_.plainLengths = plain;
 }
 
@@ -128,10 +130,9 @@ bool WordListLayouter::finish(const char* end, WordListLayout& out)
     feed(end);
     if (part_ != Part::Rows)
         return false;
-    if (inRow_ != 0 || p_ != end) {
-        out_.cells.resize(out_.cells.size() - inRow_);
+    out_.cells.resize(used_ - inRow_);
+    if (inRow_ != 0 || p_ != end)
         out_.complete = false;
-    }
     out = std::move(out_);
     return true;
 }

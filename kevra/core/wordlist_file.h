@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,11 +50,34 @@ inline char* putCell(char* p, std::string_view text)
     return p + text.size();
 }
 
+// An allocator that leaves new elements of a plain type uninitialised, so
+// that a table that is filled right after it grows is not cleared first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Where the parts of a word list lie in its bytes, found without copying any
 // text: for each row, 1 + languages.size() pointers, each at a cell's length.
 struct WordListLayout {
     std::vector<std::string> languages;
-    std::vector<const char*> cells;
+    std::vector<const char*, UninitializedAllocator<const char*>> cells;
     bool complete = true;          // false: the bytes end inside a row, and
                                    // `cells` holds the rows before it
     bool plainLengths = true;      // no negative length: each cell's bytes are
@@ -85,7 +111,7 @@ private:
     Part part_ = Part::Count;
     int32_t names_ = 0;    // names still to come
     size_t inRow_ = 0;     // cells of the current row laid out so far
-    bool reserved_ = false;
+    size_t used_ = 0;      // cells laid out; `out_.cells` may be longer
     WordListLayout out_;
 };
 
