@@ -1,5 +1,6 @@
 #include "editor/document/word_list.h"
 
+#include "kevra/core/codepage.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/io_error.h"
 
@@ -299,6 +300,31 @@ TState DocumentSnapshot::toState() const
     s.LanguageCount = static_cast<int>(languages.size());
     s.Slots = slotMap;
     return s;
+}
+
+bool WordList::textsAreValidUtf8() const
+{
+    for (const auto& name : languages_)
+        if (!kevra::isValidUtf8(name))
+            return false;
+    const size_t n = 1 + languages_.size();
+    bool plainLayout = true;
+    for (size_t i = 0; i < slots_.slotOfLanguage.size(); ++i)
+        plainLayout = plainLayout && slots_.slotOfLanguage[i] == i + 1;
+    for (size_t j = 0; j < rows_.size(); ++j) {
+        const Row& row = *rows_[j];
+        // The lengths are in the bytes too, but one below 128 has no byte
+        // above 127 either; any such byte sends the row cell by cell.
+        const auto bytes = plainLayout ? row.fileBytes(n) : std::nullopt;
+        if (bytes && kevra::isAscii(*bytes))
+            continue;
+        if (!kevra::isValidUtf8(row.native()))
+            return false;
+        for (const uint32_t slot : slots_.slotOfLanguage)
+            if (!kevra::isValidUtf8(row.cell(slot)))
+                return false;
+    }
+    return true;
 }
 
 kevra::WordListContents WordList::toContents() const

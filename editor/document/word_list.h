@@ -111,24 +111,9 @@ public:
         return false;
     }
 
-    // True when `test` holds for every language name and every cell, in no
-    // particular order; stops at the first that fails.
-    template <typename Test>
-    bool allTexts(Test&& test) const
-    {
-        for (const auto& name : languages_)
-            if (!test(std::string_view(name)))
-                return false;
-        for (size_t j = 0; j < rows_.size(); ++j) {
-            const Row& row = *rows_[j];
-            if (!test(row.native()))
-                return false;
-            for (const uint32_t slot : slots_.slotOfLanguage)
-                if (!test(row.cell(slot)))
-                    return false;
-        }
-        return true;
-    }
+    // True when every language name and every cell is valid UTF-8. Rows
+    // whose bytes are all below 128 (the usual case) are passed whole.
+    bool textsAreValidUtf8() const;
 
     TState saveState() const;                     // shares the rows
     void restoreState(const TState& state);       // shares the rows

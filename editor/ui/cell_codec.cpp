@@ -7,8 +7,7 @@ namespace brixo {
 
 CellEncoding detectEncoding(const WordList& words)
 {
-    return words.allTexts([](std::string_view text) { return kevra::isValidUtf8(text); }) ? CellEncoding::Utf8
-                                                                                         : CellEncoding::Windows1252;
+    return words.textsAreValidUtf8() ? CellEncoding::Utf8 : CellEncoding::Windows1252;
 }
 
 QString decodeCell(std::string_view bytes, CellEncoding encoding)

@@ -91,6 +91,22 @@ char32_t decodeUtf8At(std::string_view bytes, size_t& pos)
     return cp;
 }
 
+bool isAscii(std::string_view bytes)
+{
+    size_t pos = 0;
+    // Eight bytes at a time, then the rest.
+    for (; bytes.size() - pos >= 8; pos += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, 8);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    for (; pos < bytes.size(); ++pos)
+        if (static_cast<unsigned char>(bytes[pos]) >= 0x80)
+            return false;
+    return true;
+}
+
 bool isValidUtf8(std::string_view bytes)
 {
     size_t pos = 0;

@@ -18,6 +18,8 @@ char32_t windows1252ToUnicode(unsigned char byte);
 int unicodeToWindows1252(char32_t codePoint);
 
 bool isValidUtf8(std::string_view bytes);
+// True when no byte is above 127 (such bytes are valid UTF-8 as they stand).
+bool isAscii(std::string_view bytes);
 
 // A byte that starts no valid UTF-8 sequence decodes to this plus the byte,
 // a value that no code point (and so no upper-casing) can produce.

@@ -36,6 +36,16 @@ TEST(CellCodec, AListIsUtf8OnlyWhenEveryCellIs)
     EXPECT_EQ(detectEncoding(words), CellEncoding::Windows1252);
 }
 
+TEST(CellCodec, LongCellsAreCheckedByTheirTexts)
+{
+    // A length of 200 is the byte 0xC8 in the file: the texts decide.
+    const std::string plain(200, 'a');
+    WordList words(kevra::WordListContents{{"Deutsch"}, {{plain, "ok"}, {"b", plain + "\xC3\xA9"}}});
+    EXPECT_EQ(detectEncoding(words), CellEncoding::Utf8);
+    words.setTranslation(1, 0, plain + "\xE9");
+    EXPECT_EQ(detectEncoding(words), CellEncoding::Windows1252);
+}
+
 TEST(CellCodec, LineBreaksAreCrLfInCellsAndLfInEditBoxes)
 {
     EXPECT_EQ(toEditText("a\r\nb"), "a\nb");
