@@ -302,15 +302,23 @@ TState DocumentSnapshot::toState() const
     return s;
 }
 
+// Language i + 1 in slot i + 1: a row's live cells are its first ones, as
+// in the file.
+bool WordList::hasPlainLayout() const
+{
+    for (size_t i = 0; i < slots_.slotOfLanguage.size(); ++i)
+        if (slots_.slotOfLanguage[i] != i + 1)
+            return false;
+    return true;
+}
+
 bool WordList::textsAreValidUtf8() const
 {
     for (const auto& name : languages_)
         if (!kevra::isValidUtf8(name))
             return false;
     const size_t n = 1 + languages_.size();
-    bool plainLayout = true;
-    for (size_t i = 0; i < slots_.slotOfLanguage.size(); ++i)
-        plainLayout = plainLayout && slots_.slotOfLanguage[i] == i + 1;
+    const bool plainLayout = hasPlainLayout();
     for (size_t j = 0; j < rows_.size(); ++j) {
         const Row& row = *rows_[j];
         // The lengths are in the bytes too, but one below 128 has no byte
@@ -345,9 +353,7 @@ kevra::WordListContents WordList::toContents() const
 kevra::ByteBuffer WordList::toFileBytes() const
 {
     const size_t n = 1 + languages_.size();
-    bool plainLayout = true;
-    for (size_t i = 0; i < slots_.slotOfLanguage.size(); ++i)
-        plainLayout = plainLayout && slots_.slotOfLanguage[i] == i + 1;
+    const bool plainLayout = hasPlainLayout();
 
     // Each row as pieces of bytes to copy: in the plain layout a row's cells
     // lie in one piece (followed by empty cells when the row is shorter), and

@@ -130,6 +130,7 @@ public:
 
 private:
     size_t slotOf(int k) const { return slots_.slotOfLanguage.at(static_cast<size_t>(k)); }
+    bool hasPlainLayout() const;
     void setCell(int j, size_t slot, std::string_view text);
 
     std::vector<std::string> languages_;
