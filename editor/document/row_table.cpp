@@ -40,14 +40,7 @@ void RowTable::push_back(RowPtr row)
 
 void RowTable::assign(const std::vector<RowPtr>& rows)
 {
-    blocks_.clear();
-    blocks_.reserve((rows.size() + kBlock - 1) / kBlock);
-    for (size_t first = 0; first < rows.size(); first += kBlock) {
-        const size_t last = std::min(first + kBlock, rows.size());
-        blocks_.push_back(std::make_shared<Block>(rows.begin() + static_cast<long>(first),
-                                                  rows.begin() + static_cast<long>(last)));
-    }
-    size_ = rows.size();
+    assign(std::vector<RowPtr>(rows));
 }
 
 void RowTable::assign(std::vector<RowPtr>&& rows)

@@ -127,7 +127,8 @@ WordList WordList::fromLoadedRows(const std::shared_ptr<LoadedRows>& loaded)
 WordList WordList::readFile(const std::string& path)
 {
     // The cells are found piece by piece as the file arrives; if the file
-    // grew while it was read, its buffer moved and the layout starts over.
+    // grew while it was read, its buffer moved and the layout started over.
+    // An empty file sends no piece.
     std::optional<kevra::WordListLayouter> layouter;
     const char* start = nullptr;
     auto bytes = kevra::readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
@@ -137,7 +138,7 @@ WordList WordList::readFile(const std::string& path)
         }
         layouter->feed(at + got);
     });
-    if (bytes.size() == 0 || bytes.data() != start)
+    if (!layouter)
         return fromFileBytes(std::move(bytes));
     kevra::WordListLayout layout;
     if (!layouter->finish(bytes.data() + bytes.size(), layout))
