@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
-#include <malloc.h>
+#include "steady_heap.h"
 #include <string>
 #include <vector>
 
@@ -400,11 +400,7 @@ BENCHMARK(BM_ScanVsPlain)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv)
 {
-    // Keep freed memory in the process: otherwise whichever run first needs
-    // more memory than the last one freed pays the kernel for fresh pages,
-    // and that, not the algorithm, decides the comparisons.
-    ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    keepFreedMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -16,7 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <malloc.h>
+#include "steady_heap.h"
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -231,11 +231,7 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Steady state: freed memory stays in the process, so the figures do not
-    // swing with the kernel's cost of faulting in fresh pages (large on a
-    // virtual machine). The first load of a process pays those faults once.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    keepFreedMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
