@@ -106,6 +106,9 @@ public:
     bool Modified = false;
     QString CurrentFileName;
     SettingsType Settings;
+    // The stored settings could not be read at start: closing asks before it
+    // replaces them, as they may hold what the user meant to keep.
+    bool SettingsUnread = false;
     CellEncoding Encoding = CellEncoding::Utf8;
     QString HelpFile; // the user guide, "Brixoeditor.html" beside the program
 

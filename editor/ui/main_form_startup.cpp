@@ -40,6 +40,7 @@ void readSettings(TForm1& form)
     form.Settings = ReadSettings(*store, &result);
     const QFileInfo help(form.HelpFile);
     form.HelpFile = QDir(ReadHelpFolder(*store, help.absolutePath())).filePath(help.fileName());
+    form.SettingsUnread = !result.ok;
     if (!result.ok)
         reportError(form, form.Translate(QStringLiteral("The settings could not be read from ")) + result.location);
 }
@@ -113,6 +114,15 @@ void TForm1::FormCreate()
 void TForm1::FormClose()
 {
     const auto store = OpenSettingsStore();
+    // Writing would put what this run knows in place of a file that could
+    // not be read (a settings file with an error is rewritten whole).
+    if (SettingsUnread
+        && ask(MessageKind::Warning,
+               Translate(QStringLiteral("The settings could not be read from ")) + store->fileName()
+                   + QLatin1Char('\n') + Translate(QStringLiteral("Replace them with the current ones?")),
+               MessageButtons::YesNo)
+            != MessageAnswer::Yes)
+        return;
     const SettingsResult result = WriteSettings(*store, Settings);
     // The window closes all the same: the user asked to leave, and the
     // message says what was not kept.

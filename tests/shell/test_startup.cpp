@@ -167,6 +167,48 @@ TEST_F(Startup, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses)
         << shown_[0].text.toStdString();
 }
 
+// An unterminated group header is a format error to QSettings, which would
+// write the file anew from what it understood.
+const char* const kUnreadableSettings = "[LastFiles]\nFile0=/older.lng\n[broken\nLanguage=1\n";
+
+TEST_F(Startup, UnreadableSettingsAreReportedAndTheCommandLineFileStillOpens)
+{
+    writeSettings(kUnreadableSettings);
+    const std::string path = files_.file("x.lng");
+    kevra::writeWordList(path, {{"GERMAN"}, {{"Yes", "Ja"}}});
+    start({qstr(path)});
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].kind, brixo::MessageKind::Error);
+    EXPECT_EQ(shown_[0].text, "The settings could not be read from " + qstr(settingsFile()));
+    EXPECT_EQ(form.CurrentFileName, qstr(path));
+    EXPECT_EQ(form.Document.languageCount(), 1);
+}
+
+TEST_F(Startup, ClosingAsksBeforeItReplacesSettingsThatCouldNotBeRead)
+{
+    for (const auto answer : {brixo::MessageAnswer::No, brixo::MessageAnswer::Yes}) {
+        writeSettings(kUnreadableSettings);
+        shown_.clear();
+        auto windows = open();
+        brixo::TForm1& form = *windows.Form1;
+        auto prompter = std::make_unique<RecordingPrompter>(shown_);
+        prompter->answers = {answer};
+        form.setPrompter(std::move(prompter));
+        closeNormally(form);
+        ASSERT_EQ(shown_.size(), 2u);
+        EXPECT_EQ(shown_[1].kind, brixo::MessageKind::Warning);
+        EXPECT_EQ(shown_[1].text, "The settings could not be read from " + qstr(settingsFile())
+                                      + "\nReplace them with the current ones?")
+            << shown_[1].text.toStdString();
+        if (answer == brixo::MessageAnswer::No)
+            EXPECT_EQ(TempDir::read(settingsFile()), kUnreadableSettings);
+        else
+            EXPECT_EQ(storedValue("LastFiles/File0"), "/older.lng");
+    }
+}
+
 TEST_F(Startup, HelpFileFolderIsASetting)
 {
     {
