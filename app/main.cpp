@@ -1,5 +1,6 @@
 // Brixo Editor: start-up and the message loop.
 
+#include "editor/shell/file_name.h"
 #include "editor/shell/program_start.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/main_form_startup.h"
@@ -8,8 +9,9 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    brixo::SetProgramStart(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+    QApplication app(argc, argv); // takes out Qt's own options
+    // From the bytes: a file name that is not UTF-8 still names its file.
+    brixo::SetProgramStart(QApplication::applicationFilePath(), brixo::ParamsFromArgv(argc, argv));
     QApplication::setApplicationName(QStringLiteral("Brixo Editor"));
     // Lets the desktop match the window with the desktop entry of the file type.
     QGuiApplication::setDesktopFileName(QStringLiteral("brixo-editor"));

@@ -5,6 +5,7 @@
 
 #include "editor/ui/main_form.h"
 
+#include "editor/shell/file_name.h"
 #include "editor/document/document_rules.h"
 #include "editor/document/import_text.h"
 #include "editor/document/merge.h"
@@ -19,7 +20,6 @@
 #include "kevra/core/io_error.h"
 #include "kevra/kevra.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,7 +34,7 @@ namespace {
 
 std::string localPath(const QString& fileName)
 {
-    return QFile::encodeName(fileName).toStdString();
+    return FileNameToBytes(fileName).toStdString();
 }
 
 } // namespace

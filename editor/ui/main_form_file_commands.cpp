@@ -2,6 +2,7 @@
 
 #include "editor/ui/main_form.h"
 
+#include "editor/shell/file_name.h"
 #include "editor/ui/about_form.h"
 #include "editor/ui/file_dialogs.h"
 #include "kevra/core/file_bytes.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
@@ -22,7 +22,7 @@ namespace {
 
 std::string localPath(const QString& fileName)
 {
-    return QFile::encodeName(fileName).toStdString();
+    return FileNameToBytes(fileName).toStdString();
 }
 
 } // namespace
@@ -226,6 +226,10 @@ void TForm1::PopupMenu2Popup()
 
 void TForm1::AddToRecent(const QString& FileName)
 {
+    // The settings hold text: such a name stored there would come back as
+    // another file's name.
+    if (!FileNameIsText(FileName))
+        return;
     brixo::AddToRecent(Settings, FileName.toStdString());
     UpdateRecentFiles();
 }

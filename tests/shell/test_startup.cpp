@@ -1,4 +1,5 @@
 // The editor from start to close: settings, file type, command line.
+#include "editor/shell/file_name.h"
 #include "editor/shell/program_start.h"
 #include "editor/ui/about_form.h"
 #include "editor/ui/import_dpr.h"
@@ -165,6 +166,28 @@ TEST_F(Startup, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses)
     EXPECT_EQ(shown_[0].kind, brixo::MessageKind::Error);
     EXPECT_TRUE(shown_[0].text.startsWith("The settings could not be saved to " + qstr(blocker)))
         << shown_[0].text.toStdString();
+}
+
+TEST_F(Startup, ACommandLineNameThatIsNotUtf8OpensAndSavesThatVeryFile)
+{
+    // Read as UTF-8 the byte 0xFF would become U+FFFD, the name of another file.
+    const std::string bad = files_.file("bad\xff.lng");
+    const std::string other = files_.file("bad\xef\xbf\xbd.lng");
+    kevra::writeWordList(bad, {{"GERMAN"}, {{"Yes", "Ja"}}});
+    kevra::writeWordList(other, {{"FRENCH", "SPANISH"}, {}});
+    const char* const argv[] = {"brixo-editor", bad.c_str()};
+    start(brixo::ParamsFromArgv(2, argv));
+    auto windows = open();
+    brixo::TForm1& form = *windows.Form1;
+    EXPECT_TRUE(shown_.empty()) << shown_.front().text.toStdString();
+    EXPECT_EQ(form.Document.toContents(), (kevra::WordListContents{{"GERMAN"}, {{"Yes", "Ja"}}}));
+
+    form.Document = brixo::WordList(kevra::WordListContents{{"GERMAN"}, {{"No", "Nein"}}});
+    ASSERT_TRUE(form.SaveFile(form.CurrentFileName));
+    EXPECT_EQ(kevra::readWordListStrict(bad), (kevra::WordListContents{{"GERMAN"}, {{"No", "Nein"}}}));
+    EXPECT_EQ(kevra::readWordListStrict(other), (kevra::WordListContents{{"FRENCH", "SPANISH"}, {}}));
+    // Stored as text the name would come back as the other file's.
+    EXPECT_TRUE(recentItems(form).isEmpty());
 }
 
 // An unterminated group header is a format error to QSettings, which would
