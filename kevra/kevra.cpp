@@ -78,10 +78,11 @@ void TKevra::Translate(const QString& text, int source, QString& result) const
         result.clear();
         return;
     }
-    bool lossless = true;
-    const std::string bytes = kevra::encodeText(text, encoding(), &lossless);
-    if (!lossless) {
-        // The table's code page cannot hold this text, so no entry equals it.
+    // Characters the table's code page lacks stand as gaps in the bytes, so
+    // the rest is still looked up, and come back in the result.
+    std::string bytes;
+    std::u32string missing;
+    if (!kevra::encodeTextWithGaps(text, encoding(), bytes, missing)) {
         result = text;
         return;
     }
@@ -89,7 +90,8 @@ void TKevra::Translate(const QString& text, int source, QString& result) const
     bool found = false;
     const std::string translated = table_.Translate(bytes, source, FLanguage, options, &found);
     // Unmatched texts come back exactly as given, not through a round trip.
-    result = found ? kevra::decodeText(translated, encoding()) : text;
+    if (!found || !kevra::decodeTextFillingGaps(translated, encoding(), missing, result))
+        result = text;
 }
 
 QString TKevra::Translate(const QString& text, int source) const

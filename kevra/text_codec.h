@@ -16,4 +16,17 @@ QString decodeText(std::string_view bytes, TextEncoding encoding);
 // becomes "?"; `lossless`, when given, tells whether that happened.
 std::string encodeText(const QString& text, TextEncoding encoding, bool* lossless = nullptr);
 
+// Text for the byte rules of a table whose code page lacks some of its
+// characters: each such character becomes the byte SUB (0x1A, the mark for a
+// character that cannot be shown) and is kept in `missing`, to be put back by
+// decodeTextFillingGaps. False when the text holds SUB itself or is not valid
+// UTF-16, as then the gaps could not be told apart.
+bool encodeTextWithGaps(const QString& text, TextEncoding encoding, std::string& bytes, std::u32string& missing);
+
+// Bytes decoded with the characters of `missing` back in the gaps, in order.
+// False when the gaps no longer match them (a translation took one in or
+// brought its own).
+bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const std::u32string& missing,
+                           QString& text);
+
 } // namespace kevra

@@ -176,12 +176,35 @@ TEST_F(Kevra, Windows1252TableIsReadInItsCodePage)
     EXPECT_EQ(kevra.Translate("Open", 0), QString::fromUtf8("Ouvrir \xC3\xA0 \xE2\x82\xAC"));
     EXPECT_EQ(kevra.Translate(QString::fromUtf8("caf\xC3\xA9"), 0), "Bar");
     EXPECT_EQ(kevra.Translate(QString::fromUtf8("CAF\xC3\x89 et caf\xC3\xA9"), 0), "Bar et Bar");
-    // a name or text the code page cannot hold matches nothing ("?" stands for it)
+    // a name the code page cannot hold matches nothing ("?" stands for it)
     ASSERT_TRUE(kevra.LoadLanguageList(write("q.lng", {{"?", "\xE9"}, {{"Open", "Ouvrir", "x"}}})));
     EXPECT_EQ(kevra.LanguageByName(QString::fromUtf8("\xD0\x96")), -1);
     EXPECT_EQ(kevra.LanguageByName("?"), 1);
-    const QString foreign = QString::fromUtf8("Open \xD0\x96");
-    EXPECT_EQ(kevra.Translate(foreign, 0), foreign);
+}
+
+TEST_F(Kevra, Windows1252TableTranslatesAroundCharactersItsCodePageLacks)
+{
+    // "\x93" and "\x94" are the code page's quotation marks; it has no arrows.
+    ASSERT_TRUE(kevra.LoadLanguageList(write("w.lng", {{"GERMAN"}, {{"File", "Datei"}, {"Open \x93x\x94", "\xD6" "ffnen"}}})));
+    ASSERT_EQ(kevra.encoding(), kevra::TextEncoding::Windows1252);
+    kevra.SetLanguage(1);
+    kevra.SetSearchSubStrings(true);
+    const struct {
+        const char* text;
+        const char* translated;
+    } cases[] = {
+        {"File \xE2\x80\x9Cx\xE2\x80\x9D", "Datei \xE2\x80\x9Cx\xE2\x80\x9D"}, // in the code page
+        {"File \xE2\x86\x92 x", "Datei \xE2\x86\x92 x"},
+        {"\xE2\x86\x90" "File\xE2\x86\x92 \xF0\x9F\x98\x80 file", "\xE2\x86\x90" "Datei\xE2\x86\x92 \xF0\x9F\x98\x80 Datei"},
+        {"\xD0\x96 Open \xE2\x80\x9Cx\xE2\x80\x9D", "\xD0\x96 \xC3\x96" "ffnen"},
+        {"Nothing \xE2\x86\x92 here", "Nothing \xE2\x86\x92 here"},
+        // the byte that marks the gaps, given as text, leaves them ambiguous
+        {"File \x1A \xE2\x86\x92", "File \x1A \xE2\x86\x92"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kevra.Translate(QString::fromUtf8(c.text), 0).toStdString(), c.translated) << c.text;
+    kevra.SetSearchSubStrings(false);
+    EXPECT_EQ(kevra.Translate(QString::fromUtf8("File \xE2\x86\x92 x"), 0).toStdString(), "File \xE2\x86\x92 x");
 }
 
 TEST_F(Kevra, TranslateTStringsTranslatesEachLineByItself)
