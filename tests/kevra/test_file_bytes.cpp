@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <grp.h>
+#include <fcntl.h>
 #include <regex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -351,4 +352,25 @@ TEST(FileBytes, AFileWithAnAccessControlListKeepsIt)
     EXPECT_EQ(statOf(p).st_ino, inode);
     EXPECT_GT(::getxattr(p.c_str(), "system.posix_acl_access", nullptr, 0), 0);
     EXPECT_EQ(TempDir::read(p), "new");
+}
+
+TEST(FileBytes, APipeIsWrittenNotReplaced)
+{
+    TempDir dir;
+    const auto p = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+    // The reading end is open first, so the save's open does not wait; the
+    // bytes fit in the pipe.
+    const int reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    kevra::writeFileAtomically(p, "through the pipe");
+    char buffer[64];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    const std::string received(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    EXPECT_EQ(received, "through the pipe");
+    struct stat st {};
+    ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"pipe"});
 }
