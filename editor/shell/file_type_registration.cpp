@@ -126,22 +126,33 @@ void runIfInstalled(const QString& program, const QString& folder)
     process.waitForFinished(10000); // the caches are a convenience: neither failure nor slowness matters
 }
 
-} // namespace
-
-QString DesktopExecLine(const QString& exePath)
+// One quoted argument of an Exec line: ", `, $ and \ take a backslash; % is
+// doubled because it starts field codes anywhere in the line.
+QString quotedExecArgument(const QString& text)
 {
-    // Inside a quoted argument ", `, $ and \ take a backslash; % is doubled
-    // because it starts field codes anywhere in the line.
     QString quoted = QStringLiteral("\"");
-    for (const QChar c : exePath) {
+    for (const QChar c : text) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             quoted += QLatin1Char('\\');
         if (c == QLatin1Char('%'))
             quoted += QLatin1Char('%');
         quoted += c;
     }
-    quoted += QLatin1Char('"');
-    return escapeStringValue(quoted) + QStringLiteral(" %f");
+    return quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+QString DesktopExecLine(const QString& exePath)
+{
+    QString line = quotedExecArgument(exePath) + QStringLiteral(" %f");
+    // GLib looks the program up before it turns "%%" back into "%", so a
+    // program path with "%" would not be found: a shell that is found starts
+    // it with the path as a plain argument.
+    if (exePath.contains(QLatin1Char('%')))
+        line = QStringLiteral("sh -c ") + quotedExecArgument(QStringLiteral("exec \"$0\" \"$@\"")) + QLatin1Char(' ')
+            + line;
+    return escapeStringValue(line);
 }
 
 bool RegisterFileTypeIn(const QString& dataDir, const QString& ext, const QString& exePath,

@@ -24,7 +24,8 @@ bool RegisterFileTypeIn(const QString& dataDir, const QString& ext, const QStrin
 
 // The Exec value of the desktop entry: the program path as one quoted
 // argument, escaped for the Exec quoting rules and then for the file's string
-// rules, followed by " %f".
+// rules, followed by " %f". A path with "%" is started through
+// `sh -c 'exec "$0" "$@"'`, as launchers look the program up by its raw text.
 QString DesktopExecLine(const QString& exePath);
 #endif
 

@@ -1,6 +1,7 @@
 #include "kevra/core/file_bytes.h"
 
 #include "kevra/core/io_error.h"
+#include "kevra/core/posix_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,61 +15,6 @@
 namespace kevra {
 
 namespace {
-
-long long g_failAfter = -1;
-
-[[noreturn]] void throwForErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        throw IoError(io_text::FileNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-        throw IoError(io_text::AccessDenied);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        throw IoError(io_text::DiskFull);
-    default:
-        throw IoError(io_text::IoFailure);
-    }
-}
-
-std::string directoryOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        int f = fd_;
-        fd_ = -1;
-        return f;
-    }
-
-private:
-    int fd_;
-};
 
 // Reads the whole file through `grow(size)`, which must give room for `size`
 // bytes in all (keeping those already read) and return where they start.
@@ -163,66 +109,6 @@ ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived)
         });
     buffer.shrink(size);
     return buffer;
-}
-
-void setWriteFailureAfterForTesting(long long bytes)
-{
-    g_failAfter = bytes;
-}
-
-void writeFileAtomically(const std::string& path, std::string_view bytes)
-{
-    struct stat target {};
-    const bool targetExists = ::stat(path.c_str(), &target) == 0;
-    if (targetExists && S_ISDIR(target.st_mode))
-        throw IoError(io_text::AccessDenied);
-    // The rename below needs only the folder's permission: without this test
-    // a file the user may not write would be replaced all the same.
-    if (targetExists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        throwForErrno(errno);
-
-    std::string tmpl = directoryOf(path) + "/.brixo-save-XXXXXX";
-    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        throwForErrno(errno);
-    const std::string tmpName = tmpl;
-    auto fail = [&](int err) {
-        ::unlink(tmpName.c_str());
-        throwForErrno(err);
-    };
-
-    size_t written = 0;
-    while (written < bytes.size()) {
-        size_t want = bytes.size() - written;
-        if (g_failAfter >= 0) {
-            if (static_cast<long long>(written) >= g_failAfter)
-                fail(ENOSPC);
-            want = std::min<size_t>(want, static_cast<size_t>(g_failAfter) - written);
-        }
-        const ssize_t n = ::write(fd.get(), bytes.data() + written, want);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (g_failAfter >= 0 && static_cast<long long>(written) > g_failAfter)
-        fail(ENOSPC);
-
-    const mode_t mode = targetExists ? (target.st_mode & 07777) : [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    if (::fchmod(fd.get(), mode) != 0)
-        fail(errno);
-    if (::fsync(fd.get()) != 0)
-        fail(errno);
-    if (::close(fd.release()) != 0)
-        fail(errno);
-    if (::rename(tmpName.c_str(), path.c_str()) != 0)
-        fail(errno);
 }
 
 } // namespace kevra

@@ -22,14 +22,21 @@ std::string readFileBytes(const std::string& path);
 using BytesArrived = std::function<void(const char* start, size_t got, size_t expected)>;
 ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived = {});
 
-// Writes bytes to path so that the old file is replaced only once the new
-// content is complete on disk: a temporary file beside the target is written,
-// flushed and renamed over it. On failure the target is untouched and IoError
-// is thrown. An existing file keeps its permission bits.
+// Saves bytes as the file at path; the one write routine of every save.
+// A symbolic link is followed, so the bytes go to its final target (created
+// when missing) and the link stays. The new bytes go to a temporary file
+// beside the target (".list.lng.XXXXXX.tmp"), flushed and renamed over it,
+// when the new file can be given the old one's owner, group and mode. A file
+// with several hard links or an access control list, one whose owner or group
+// cannot be given back, or one in a folder that takes no new file is written
+// in place instead, its old bytes kept aside and put back if the write fails.
+// On failure the target keeps its old bytes, no temporary file is left, and
+// IoError is thrown ("File not found", "File access denied", "Disk full", ...).
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // Test hook: when set, writeFileAtomically fails as if the disk were full
-// after writing this many bytes of the temporary file. -1 switches it off.
+// after writing this many bytes of the new file (the temporary one, or the
+// target itself when written in place). -1 switches it off.
 void setWriteFailureAfterForTesting(long long bytes);
 
 } // namespace kevra

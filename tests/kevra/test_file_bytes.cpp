@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <grp.h>
+#include <regex>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +29,30 @@ std::string errorOf(const std::function<void()>& action)
 void openUp(const TempDir& dir)
 {
     ::chmod(dir.path().c_str(), 0755);
+}
+
+struct stat statOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        ADD_FAILURE() << "no file " << path;
+    return st;
+}
+
+std::string linkText(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::read_symlink(path, ec).string();
+}
+
+// Every name under the folder, relative to it.
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -118,4 +147,208 @@ TEST(FileBytes, AFileWithoutWritePermissionIsNotReplaced)
     EXPECT_EQ(error, "File access denied");
     EXPECT_EQ(TempDir::read(p), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links; // name, what it points at
+    std::string saved;                                      // the name saved to
+    std::string target;                                     // the file that must get the bytes
+};
+
+class SaveThroughLink : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(SaveThroughLink, TheTargetGetsTheBytesAndTheLinksStay)
+{
+    const LinkCase& c = GetParam();
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    dir.write("real.lng", "old");
+    dir.write("sub/real.lng", "old");
+    for (const auto& [name, pointsAt] : c.links)
+        std::filesystem::create_symlink(pointsAt == "ABSOLUTE" ? dir.file("real.lng") : pointsAt, dir.file(name));
+    const auto before = namesIn(dir.path());
+
+    kevra::writeFileAtomically(dir.file(c.saved), "new bytes");
+
+    EXPECT_EQ(TempDir::read(dir.file(c.target)), "new bytes");
+    for (const auto& [name, pointsAt] : c.links) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+        EXPECT_EQ(linkText(dir.file(name)), pointsAt == "ABSOLUTE" ? dir.file("real.lng") : pointsAt);
+    }
+    auto after = before;
+    if (!std::count(after.begin(), after.end(), c.target))
+        after.push_back(c.target); // a dangling link's target is created
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(namesIn(dir.path()), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileBytes, SaveThroughLink,
+    testing::Values(LinkCase{"Relative", {{"link.lng", "real.lng"}}, "link.lng", "real.lng"},
+        LinkCase{"Absolute", {{"link.lng", "ABSOLUTE"}}, "link.lng", "real.lng"},
+        LinkCase{"Chain", {{"a.lng", "b.lng"}, {"b.lng", "real.lng"}}, "a.lng", "real.lng"},
+        LinkCase{"IntoAFolder", {{"link.lng", "sub/real.lng"}}, "link.lng", "sub/real.lng"},
+        LinkCase{"BackOutOfAFolder", {{"sub/up.lng", "../real.lng"}}, "sub/up.lng", "real.lng"},
+        LinkCase{"Dangling", {{"link.lng", "created.lng"}}, "link.lng", "created.lng"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileBytes, ADanglingLinkIntoAMissingFolderIsFileNotFoundAndStays)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("nowhere/x.lng", dir.file("link.lng"));
+    EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(dir.file("link.lng"), "x"); }), "File not found");
+    EXPECT_EQ(linkText(dir.file("link.lng")), "nowhere/x.lng");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"link.lng"});
+}
+
+TEST(FileBytes, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesTheBytes)
+{
+    TempDir dir;
+    const auto a = dir.write("a.lng", "old content");
+    const auto b = dir.file("b.lng");
+    std::filesystem::create_hard_link(a, b);
+    ::chmod(a.c_str(), 0640);
+    const ino_t inode = statOf(a).st_ino;
+
+    kevra::writeFileAtomically(a, "new");
+
+    EXPECT_EQ(TempDir::read(b), "new");
+    EXPECT_EQ(statOf(a).st_ino, inode);
+    EXPECT_EQ(statOf(b).st_nlink, 2u);
+    EXPECT_EQ(statOf(a).st_mode & 07777, 0640u);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.lng", "b.lng"}));
+}
+
+TEST(FileBytes, AFailedWriteInPlacePutsTheOldBytesBack)
+{
+    for (const std::string& fresh : {std::string("short"), std::string(100000, 'n')}) {
+        TempDir dir;
+        const auto a = dir.write("a.lng", "old content of some length");
+        std::filesystem::create_hard_link(a, dir.file("b.lng"));
+        kevra::setWriteFailureAfterForTesting(3);
+        EXPECT_EQ(errorOf([&] { kevra::writeFileAtomically(a, fresh); }), "Disk full");
+        kevra::setWriteFailureAfterForTesting(-1);
+        EXPECT_EQ(TempDir::read(dir.file("b.lng")), "old content of some length");
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.lng", "b.lng"}));
+    }
+}
+
+TEST(FileBytes, TheTemporaryFileIsNamedAfterTheTarget)
+{
+    TempDir dir;
+    const auto p = dir.write("list.lng", "old");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    kevra::writeFileAtomically(p, "new");
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ::close(watch);
+    ASSERT_GT(n, 0);
+    const auto* event = reinterpret_cast<const inotify_event*>(events);
+    ASSERT_GT(event->len, 0u);
+    EXPECT_TRUE(std::regex_match(std::string(event->name), std::regex(R"(\.list\.lng\.[A-Za-z0-9]{6}\.tmp)")))
+        << event->name;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"list.lng"});
+}
+
+TEST(FileBytes, RootSavingAnotherUsersFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file away";
+    const group* users = ::getgrnam("users");
+    const gid_t gid = users ? users->gr_gid : 100;
+    TempDir dir;
+    const auto p = dir.write("theirs.lng", "old");
+    ASSERT_EQ(::chown(p.c_str(), Unprivileged::kNobody, gid), 0);
+    ::chmod(p.c_str(), 0604);
+
+    kevra::writeFileAtomically(p, "new");
+
+    const struct stat st = statOf(p);
+    EXPECT_EQ(st.st_uid, Unprivileged::kNobody);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(TempDir::read(p), "new");
+}
+
+TEST(FileBytes, AGroupMemberSavingASharedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to set up a shared file";
+    const group* users = ::getgrnam("users");
+    const gid_t gid = users ? users->gr_gid : 100;
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+    const auto p = dir.write("shared.lng", "old content");
+    ASSERT_EQ(::chown(p.c_str(), 0, gid), 0);
+    ::chmod(p.c_str(), 0664);
+    const ino_t inode = statOf(p).st_ino;
+    std::string error;
+    {
+        Unprivileged member({gid});
+        if (!member.active())
+            GTEST_SKIP() << member.reason();
+        error = errorOf([&] { kevra::writeFileAtomically(p, "new"); });
+    }
+    EXPECT_EQ(error, "no error");
+    const struct stat st = statOf(p);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(TempDir::read(p), "new");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"shared.lng"});
+}
+
+TEST(FileBytes, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    TempDir dir;
+    openUp(dir);
+    std::filesystem::create_directory(dir.file("ro"));
+    const auto p = dir.write("ro/list.lng", "old content");
+    ::chmod(p.c_str(), 0666);
+    ::chmod(dir.file("ro").c_str(), 0555);
+    const ino_t inode = statOf(p).st_ino;
+    std::string saved, failed;
+    {
+        Unprivileged user;
+        if (!user.active())
+            GTEST_SKIP() << user.reason();
+        saved = errorOf([&] { kevra::writeFileAtomically(p, "new"); });
+        kevra::setWriteFailureAfterForTesting(1);
+        failed = errorOf([&] { kevra::writeFileAtomically(p, "newer and longer"); });
+        kevra::setWriteFailureAfterForTesting(-1);
+    }
+    EXPECT_EQ(saved, "no error");
+    EXPECT_EQ(failed, "Disk full");
+    EXPECT_EQ(TempDir::read(p), "new");
+    EXPECT_EQ(statOf(p).st_ino, inode);
+    EXPECT_EQ(namesIn(dir.file("ro")), std::vector<std::string>{"list.lng"});
+}
+
+TEST(FileBytes, AFileWithAnAccessControlListKeepsIt)
+{
+    TempDir dir;
+    const auto p = dir.write("acl.lng", "old");
+    ::chmod(p.c_str(), 0640);
+    // The system's form of "user::rw- user:nobody:rw- group::r-- mask::rw- other::---".
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    struct {
+        uint32_t version = 2;
+        Entry entries[5] = {{0x01, 6, ~0u}, {0x02, 6, Unprivileged::kNobody}, {0x04, 4, ~0u}, {0x10, 6, ~0u},
+            {0x20, 0, ~0u}};
+    } acl;
+    if (::setxattr(p.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "no access control lists here: " << std::strerror(errno);
+    const ino_t inode = statOf(p).st_ino;
+
+    kevra::writeFileAtomically(p, "new");
+
+    EXPECT_EQ(statOf(p).st_ino, inode);
+    EXPECT_GT(::getxattr(p.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+    EXPECT_EQ(TempDir::read(p), "new");
 }

@@ -19,14 +19,18 @@ namespace {
 
 enum ChildResult { Passed = 0, CannotMount = 77, WrongError = 1, OldFileChanged = 2, TemporaryLeft = 3, Saved = 4 };
 
-// Runs in the child; returns its exit code.
-int saveOntoAFullDisk(const std::string& folder)
+// Runs in the child; returns its exit code. A hard-linked file is written in
+// place, so that case shows the old bytes put back.
+int saveOntoAFullDisk(const std::string& folder, bool hardLinked)
 {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
         || ::mount("brixo-test", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
         return CannotMount;
     const std::string target = folder + "/list.lng";
     kevra::writeFileAtomically(target, "old content");
+    const std::string other = folder + "/other.lng";
+    if (hardLinked && ::link(target.c_str(), other.c_str()) != 0)
+        return CannotMount;
     try {
         kevra::writeFileAtomically(target, std::string(1 << 20, 'x'));
         return Saved;
@@ -34,16 +38,18 @@ int saveOntoAFullDisk(const std::string& folder)
         if (std::string(e.what()) != "Disk full")
             return WrongError;
     }
-    if (TempDir::read(target) != "old content")
+    if (TempDir::read(target) != "old content" || (hardLinked && TempDir::read(other) != "old content"))
         return OldFileChanged;
-    if (std::distance(std::filesystem::directory_iterator(folder), {}) != 1)
+    if (std::distance(std::filesystem::directory_iterator(folder), {}) != (hardLinked ? 2 : 1))
         return TemporaryLeft;
     return Passed;
 }
 
 } // namespace
 
-TEST(FullDisk, ASaveThatDoesNotFitLeavesTheOldFileAndNoTemporary)
+class FullDisk : public testing::TestWithParam<bool> {};
+
+TEST_P(FullDisk, ASaveThatDoesNotFitLeavesTheOldFileAndNoTemporary)
 {
     TempDir dir;
     const std::string folder = dir.file("small");
@@ -53,7 +59,7 @@ TEST(FullDisk, ASaveThatDoesNotFitLeavesTheOldFileAndNoTemporary)
     if (child == 0) {
         int code = WrongError;
         try {
-            code = saveOntoAFullDisk(folder);
+            code = saveOntoAFullDisk(folder, GetParam());
         } catch (...) {
         }
         ::_exit(code);
@@ -70,3 +76,6 @@ TEST(FullDisk, ASaveThatDoesNotFitLeavesTheOldFileAndNoTemporary)
     EXPECT_NE(code, TemporaryLeft);
     EXPECT_EQ(code, Passed);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileBytes, FullDisk, testing::Bool(),
+    [](const auto& info) { return info.param ? "HardLinkedWrittenInPlace" : "ReplacedByRename"; });

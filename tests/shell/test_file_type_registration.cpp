@@ -2,7 +2,9 @@
 
 #include "support/temp_dir.h"
 
+#include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,12 @@ bool registerIn(const TempDir& dir, const QString& exe)
     return brixo::RegisterFileTypeIn(qpath(dir.path()), "lng", exe, "Brixo Wordlist file", false);
 }
 
-// Reads an Exec value back the way a launcher does: the file's string
-// escapes first, then the quoted argument, then the %% field code.
-QString launcherProgram(const QString& exec)
+// What a launcher runs for an Exec value and one file, by the desktop entry
+// rules: the file's string escapes first; then arguments split at blanks, a
+// quoted one taking \", \`, \$ and \\, an unquoted one no reserved character;
+// then the field codes, "%%" a percent sign and a lone "%f" the file. A rule
+// broken gives one "<...>" text.
+QStringList launchedArguments(const QString& exec, const QString& file)
 {
     QString line;
     for (qsizetype i = 0; i < exec.size(); ++i) {
@@ -36,31 +41,53 @@ QString launcherProgram(const QString& exec)
             line += exec[i];
         }
     }
-    if (!line.endsWith(" %f") || !line.startsWith('"'))
-        return "<bad: " + line + ">";
-    QString arg;
-    qsizetype i = 1;
-    for (; i < line.size() && line[i] != '"'; ++i) {
-        if (line[i] == '\\') {
-            const QChar n = line[++i];
-            if (n != '"' && n != '`' && n != '$' && n != '\\')
-                return "<bad escape: " + line + ">";
-            arg += n;
-        } else {
-            if (line[i] == '`' || line[i] == '$')
-                return "<unescaped reserved: " + line + ">";
-            arg += line[i];
+    const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QStringList args;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
         }
+        QString arg;
+        const bool quoted = line[i] == '"';
+        if (quoted) {
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\') {
+                    const QChar n = i + 1 < line.size() ? line[++i] : QChar();
+                    if (n != '"' && n != '`' && n != '$' && n != '\\')
+                        return {"<bad escape: " + line + ">"};
+                    arg += n;
+                } else if (line[i] == '`' || line[i] == '$') {
+                    return {"<unescaped reserved: " + line + ">"};
+                } else {
+                    arg += line[i];
+                }
+            }
+            if (i == line.size())
+                return {"<unclosed quote: " + line + ">"};
+            if (++i < line.size() && line[i] != ' ')
+                return {"<text after a quote: " + line + ">"};
+        } else {
+            for (; i < line.size() && line[i] != ' '; ++i) {
+                if (reserved.contains(line[i]))
+                    return {"<unquoted reserved: " + line + ">"};
+                arg += line[i];
+            }
+        }
+        if (!quoted && arg == "%f") {
+            args += file;
+            continue;
+        }
+        QString expanded;
+        for (qsizetype k = 0; k < arg.size(); ++k) {
+            if (arg[k] == '%' && (k + 1 >= arg.size() || arg[++k] != '%'))
+                return {"<field code inside an argument: " + line + ">"};
+            expanded += arg[k];
+        }
+        args += expanded;
     }
-    if (line.mid(i) != "\" %f")
-        return "<bad tail: " + line + ">";
-    QString program;
-    for (qsizetype k = 0; k < arg.size(); ++k) {
-        if (arg[k] == '%' && (k + 1 >= arg.size() || arg[++k] != '%'))
-            return "<bare field code: " + line + ">";
-        program += arg[k];
-    }
-    return program;
+    return args;
 }
 
 } // namespace
@@ -127,10 +154,16 @@ TEST(FileTypeRegistration, ExecLineQuotesThePathSafely)
         "/opt/Übersetzer/brixo",
         "/opt/a;b=c#d",
     };
+    const QString file = "/home/anna/a b.lng";
     for (const QString& path : paths) {
         const QString exec = brixo::DesktopExecLine(path);
         EXPECT_FALSE(exec.contains('\n')) << exec.toStdString();
-        EXPECT_EQ(launcherProgram(exec), path) << exec.toStdString();
+        const QStringList args = launchedArguments(exec, file);
+        // Launchers look the program up by its text before "%%" becomes "%".
+        const QStringList expected = path.contains('%')
+            ? QStringList{"sh", "-c", "exec \"$0\" \"$@\"", path, file}
+            : QStringList{path, file};
+        EXPECT_EQ(args, expected) << exec.toStdString();
     }
     EXPECT_EQ(brixo::DesktopExecLine("/a b/c$d"), "\"/a b/c\\\\$d\" %f");
 }
@@ -148,4 +181,33 @@ TEST(FileTypeRegistration, UsesTheXdgDataFolderAndRefreshesTheMimeCache)
     if (QStandardPaths::findExecutable("update-mime-database").isEmpty())
         GTEST_SKIP() << "update-mime-database is not installed";
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "mime/application/x-brixo-wordlist.xml"));
+}
+
+TEST(FileTypeRegistration, GioLaunchesTheProgramFromAnyFolder)
+{
+    const QString gio = QStandardPaths::findExecutable("gio");
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio is not installed";
+    const QString folders[] = {"plain", "100%", "a b \"c\" d\\e $HOME `x` 50%%f"};
+    for (const QString& folder : folders) {
+        TempDir dir;
+        const std::filesystem::path programDir = dir.path() / folder.toStdString();
+        std::filesystem::create_directories(programDir);
+        const std::string program = (programDir / "brixo-editor").string();
+        const std::string out = dir.file("arguments");
+        dir.write(std::filesystem::path(program).lexically_relative(dir.path()).string(),
+                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + out + ".part\" && mv \"" + out + ".part\" \"" + out + "\"\n");
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        ASSERT_TRUE(brixo::RegisterFileTypeIn(qpath(dir.path() / "data"), "lng", QString::fromStdString(program),
+                                              "Brixo Wordlist file", false));
+
+        QProcess launch;
+        launch.start(gio, {"launch", QString::fromStdString(dir.file(std::string("data/") + kDesktop)), "/tmp/a b.lng"});
+        ASSERT_TRUE(launch.waitForFinished(20000));
+        EXPECT_EQ(launch.exitCode(), 0) << folder.toStdString() << ": " << launch.readAllStandardError().toStdString();
+        // gio returns once the program is started; it writes its arguments soon after.
+        for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+            QThread::msleep(50);
+        EXPECT_EQ(TempDir::read(out), "/tmp/a b.lng\n") << folder.toStdString();
+    }
 }

@@ -7,7 +7,8 @@
 // on one thread, unlike the libc wrappers that change every thread of the
 // process. The saved user id stays 0, so the destructor can switch back; the
 // supplementary groups are dropped too, so that group bits of root-owned files
-// do not let the test through.
+// do not let the test through, unless the test names the groups the user is
+// to be a member of.
 
 #include <algorithm>
 #include <string>
@@ -21,7 +22,7 @@ class Unprivileged {
 public:
     static constexpr unsigned kNobody = 65534;
 
-    Unprivileged()
+    explicit Unprivileged(std::vector<gid_t> memberOf = {})
     {
         if (::geteuid() != 0) {
             active_ = true; // already an ordinary user
@@ -30,8 +31,8 @@ public:
         groups_.resize(static_cast<size_t>(std::max(0, ::getgroups(0, nullptr))));
         if (::getgroups(static_cast<int>(groups_.size()), groups_.data()) < 0)
             groups_.clear();
-        if (::syscall(SYS_setgroups, 0, nullptr) != 0) {
-            reason_ = "cannot drop the supplementary groups";
+        if (::syscall(SYS_setgroups, memberOf.size(), memberOf.data()) != 0) {
+            reason_ = "cannot set the supplementary groups";
             return;
         }
         if (::syscall(SYS_setresgid, -1, kNobody, -1) != 0) {

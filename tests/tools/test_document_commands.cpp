@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 namespace {
 
@@ -71,6 +73,18 @@ TEST(BrixoLngMerge, OutputMayBeTheListItself)
     const auto b = writeList(dir, "b.lng", kB);
     ASSERT_EQ(run({"merge", a, b, "-o", a}, dir).code, 0);
     EXPECT_EQ(kevra::readWordListStrict(a), kMerged);
+}
+
+TEST(BrixoLngMerge, OutputThroughALinkGoesToItsTargetAndTheLinkStays)
+{
+    TempDir dir;
+    writeList(dir, "real.lng", kA);
+    std::filesystem::create_symlink("real.lng", dir.file("link.lng"));
+    const auto b = writeList(dir, "b.lng", kB);
+    const auto r = run({"merge", dir.file("link.lng"), b, "-o", dir.file("link.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.lng")));
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("real.lng")), kMerged);
 }
 
 TEST(BrixoLngMerge, MissingOrDamagedInputIsAnErrorAndNothingIsWritten)

@@ -7,6 +7,7 @@
 #include "kevra/core/file_bytes.h"
 
 #include <QAction>
+#include <filesystem>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMenu>
@@ -195,6 +196,22 @@ TEST_F(FileCommands, SaveWritesToTheCurrentFileAndEndsTheUndoHistory)
     EXPECT_FALSE(form.UndoStates.canUndo());
     EXPECT_FALSE(form.SpeedButton7->isEnabled());
     EXPECT_EQ(form.windowTitle(), "Brixo Editor - " + a);
+}
+
+TEST_F(FileCommands, SaveThroughALinkWritesItsTargetAndKeepsTheLink)
+{
+    const QString real = writeList("real.lng", smallList());
+    const QString link = path("link.lng");
+    std::filesystem::create_symlink("real.lng", link.toStdString());
+    form.LoadFile(link);
+    edit();
+    form.PopupMenu2Popup();
+    form.Save2->trigger();
+
+    EXPECT_TRUE(prompter->messages.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link.toStdString()));
+    EXPECT_EQ(kevra::readWordListStrict(real.toStdString()), form.Document.toContents());
+    EXPECT_EQ(form.windowTitle(), "Brixo Editor - " + link);
 }
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndLeavesFileAndStateAsTheyWere)
