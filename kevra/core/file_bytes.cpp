@@ -19,23 +19,7 @@ long long g_failAfter = -1;
 
 [[noreturn]] void throwForErrno(int err)
 {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        throw IoError(io_text::FileNotFound);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-        throw IoError(io_text::AccessDenied);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        throw IoError(io_text::DiskFull);
-    default:
-        throw IoError(io_text::IoFailure);
-    }
+    throw IoError(ioErrorText(err));
 }
 
 std::string directoryOf(const std::string& path)
@@ -122,6 +106,27 @@ size_t readWholeFile(const std::string& path, Grow&& grow, size_t piece, Arrived
 }
 
 } // namespace
+
+const char* ioErrorText(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return io_text::FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return io_text::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return io_text::DiskFull;
+    default:
+        return io_text::IoFailure;
+    }
+}
 
 bool fileExists(const std::string& path)
 {

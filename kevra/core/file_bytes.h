@@ -28,6 +28,10 @@ ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived =
 // is thrown. An existing file keeps its permission bits.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// The program's text for a system error number ("File not found", "Disk
+// full", ...), the one every file operation here reports.
+const char* ioErrorText(int err);
+
 // Test hook: when set, writeFileAtomically fails as if the disk were full
 // after writing this many bytes of the temporary file. -1 switches it off.
 void setWriteFailureAfterForTesting(long long bytes);

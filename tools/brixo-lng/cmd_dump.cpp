@@ -1,4 +1,6 @@
 #include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/options.h"
 #include "tools/brixo-lng/tsv_format.h"
 
 namespace brixo::lng {
@@ -15,11 +17,9 @@ Command dumpCommand()
         "Cells escape backslash, TAB, CR and LF as \\\\ \\t \\r \\n and other control\n"
         "bytes and bytes from 0x80 as \\xHH.\n",
         [](Args& args, Output& out) {
-            const std::string file = args.next("FILE");
-            if (!args.empty())
-                throw CliError("unexpected argument '" + args.peek() + "'");
-            requireExistingFile(file);
-            out.text = wordListToTsv(kevra::readWordListStrict(file));
+            const auto a = parseOptions(args, {});
+            a.expectOperands({"FILE"}, 1);
+            out.text = wordListToTsv(readContents(a.operands[0]));
         },
     };
 }
