@@ -12,6 +12,8 @@ const std::vector<Command>& commands()
         importTextCommand(),
         scanCommand(),
         translateCommand(),
+        checkCommand(),
+        statsCommand(),
     };
     return all;
 }

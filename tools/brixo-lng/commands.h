@@ -12,5 +12,7 @@ Command mergeCommand();
 Command importTextCommand();
 Command scanCommand();
 Command translateCommand();
+Command checkCommand();
+Command statsCommand();
 
 } // namespace brixo::lng
