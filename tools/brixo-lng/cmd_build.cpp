@@ -1,5 +1,6 @@
 #include "tools/brixo-lng/commands.h"
 #include "tools/brixo-lng/tsv_format.h"
+#include "tools/brixo-lng/tsv_text.h"
 
 #include "tools/brixo-lng/file_access.h"
 #include "tools/brixo-lng/options.h"
@@ -11,12 +12,13 @@ Command buildCommand()
     return {
         "build",
         "write a word list from the TSV form of 'dump'",
-        "Usage: brixo-lng build TSV -o FILE\n"
+        "Usage: brixo-lng build [--utf8] TSV -o FILE\n"
         "Reads the escaped TSV that 'brixo-lng dump' prints (a final LF is\n"
         "optional) and writes it as the word list FILE. A line with the wrong\n"
-        "number of cells or a bad escape is an error that names the line.\n",
+        "number of cells or a bad escape is an error that names the line.\n"
+        "  --utf8  read the text form of 'dump --utf8'\n",
         [](Args& args, Output&) {
-            const auto a = parseOptions(args, {{"-o", true}});
+            const auto a = parseOptions(args, {{"-o", true}, {"--utf8"}});
             a.expectOperands({"TSV"}, 1);
             if (!a.has("-o"))
                 throw CliError("missing -o FILE");
@@ -24,7 +26,7 @@ Command buildCommand()
             const std::string text = readInput(tsv);
             kevra::WordListContents contents;
             try {
-                contents = wordListFromTsv(text);
+                contents = a.has("--utf8") ? wordListFromTextTsv(text) : wordListFromTsv(text);
             } catch (const CliError& e) {
                 throw FileError(inputName(tsv) + ": " + e.what());
             }
