@@ -12,7 +12,7 @@ Command buildCommand()
     return {
         "build",
         "write a word list from the TSV form of 'dump'",
-        "Usage: brixo-lng build [--utf8] TSV -o FILE\n"
+        "Usage: brixo-lng build TSV [--utf8] -o FILE\n"
         "Reads the escaped TSV that 'brixo-lng dump' prints (a final LF is\n"
         "optional) and writes it as the word list FILE. A line with the wrong\n"
         "number of cells or a bad escape is an error that names the line.\n"

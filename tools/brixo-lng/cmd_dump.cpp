@@ -11,7 +11,7 @@ Command dumpCommand()
     return {
         "dump",
         "print a word list as escaped TSV",
-        "Usage: brixo-lng dump [--utf8] FILE\n"
+        "Usage: brixo-lng dump FILE [--utf8]\n"
         "Reads FILE with the editor's strict reader and prints it as TSV:\n"
         "line 1 is '#' and, per language, a TAB and its name; then one line per\n"
         "string: the native string and a TAB plus the translation per language.\n"
