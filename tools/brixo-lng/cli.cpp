@@ -77,15 +77,16 @@ int runCli(const std::vector<std::string>& argv, std::string& out, std::string& 
         try {
             c.run(args, output);
         } catch (const kevra::IoError& e) {
-            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 1;
         } catch (const CliError& e) {
-            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 2;
         } catch (const std::exception& e) {
-            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 1;
         }
+        err += output.notes;
         out += output.text;
         return output.exitCode;
     }

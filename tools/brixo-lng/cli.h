@@ -36,6 +36,9 @@ private:
 struct Output {
     std::string text;
     int exitCode = 0; // a command that found something to report (check) sets 1
+    std::string notes; // lines for standard error, whatever the outcome
+
+    void note(const std::string& line) { notes += "brixo-lng: " + line + "\n"; }
 };
 
 struct Command {

@@ -14,6 +14,8 @@ const std::vector<Command>& commands()
         translateCommand(),
         checkCommand(),
         statsCommand(),
+        exportCommand(),
+        importCommand(),
     };
     return all;
 }

@@ -14,5 +14,7 @@ Command scanCommand();
 Command translateCommand();
 Command checkCommand();
 Command statsCommand();
+Command exportCommand();
+Command importCommand();
 
 } // namespace brixo::lng

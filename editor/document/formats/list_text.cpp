@@ -1,5 +1,7 @@
 #include "editor/document/formats/list_text.h"
 
+#include "kevra/core/io_error.h"
+
 namespace brixo::formats {
 
 kevra::TextEncoding listEncoding(const kevra::WordListContents& contents)
@@ -45,6 +47,56 @@ bool cellFromUtf8(std::string_view utf8, kevra::TextEncoding encoding, std::stri
         bytes += static_cast<char>(b);
     }
     return true;
+}
+
+kevra::WordListContents contentsToUtf8(const kevra::WordListContents& contents, kevra::TextEncoding encoding)
+{
+    if (encoding == kevra::TextEncoding::Utf8)
+        return contents;
+    kevra::WordListContents out;
+    for (const auto& name : contents.languages)
+        out.languages.push_back(cellToUtf8(name, encoding));
+    out.rows.reserve(contents.rows.size());
+    for (const auto& row : contents.rows) {
+        std::vector<std::string> cells;
+        cells.reserve(row.size());
+        for (const auto& cell : row)
+            cells.push_back(cellToUtf8(cell, encoding));
+        out.rows.push_back(std::move(cells));
+    }
+    return out;
+}
+
+kevra::WordListContents contentsFromUtf8(const kevra::WordListContents& utf8, kevra::TextEncoding encoding)
+{
+    auto convert = [&](const std::string& text) {
+        std::string bytes;
+        if (!cellFromUtf8(text, encoding, bytes))
+            throw kevra::IoError((kevra::isValidUtf8(text) ? "Windows-1252 cannot hold the text: "
+                                                           : "a text is not valid UTF-8: ")
+                                 + text);
+        return bytes;
+    };
+    if (encoding == kevra::TextEncoding::Utf8) {
+        for (const auto& name : utf8.languages)
+            convert(name);
+        for (const auto& row : utf8.rows)
+            for (const auto& cell : row)
+                convert(cell);
+        return utf8;
+    }
+    kevra::WordListContents out;
+    for (const auto& name : utf8.languages)
+        out.languages.push_back(convert(name));
+    out.rows.reserve(utf8.rows.size());
+    for (const auto& row : utf8.rows) {
+        std::vector<std::string> cells;
+        cells.reserve(row.size());
+        for (const auto& cell : row)
+            cells.push_back(convert(cell));
+        out.rows.push_back(std::move(cells));
+    }
+    return out;
 }
 
 } // namespace brixo::formats

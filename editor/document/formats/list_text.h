@@ -23,4 +23,9 @@ std::string cellToUtf8(std::string_view bytes, kevra::TextEncoding encoding);
 // valid UTF-8 or holds a character the encoding lacks.
 bool cellFromUtf8(std::string_view utf8, kevra::TextEncoding encoding, std::string& bytes);
 
+// Every name and cell converted to UTF-8, and back. The way back throws
+// kevra::IoError naming the first text the encoding cannot hold.
+kevra::WordListContents contentsToUtf8(const kevra::WordListContents& contents, kevra::TextEncoding encoding);
+kevra::WordListContents contentsFromUtf8(const kevra::WordListContents& utf8, kevra::TextEncoding encoding);
+
 } // namespace brixo::formats
