@@ -64,6 +64,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     buildLists();
     buildMenus();
     buildDialogs();
+    buildShortcuts();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
