@@ -161,7 +161,8 @@ void TForm1::Delete2Click()
     const int selected = selectedLanguage();
     if (selected >= 0
         && ask(MessageKind::Warning,
-               Translate(QStringLiteral("Delete the language ")) + fromCell(Document.languageName(selected))
+               Translate(QStringLiteral("Delete the language "))
+                   + decodeShownCell(Document.languageName(selected), Encoding)
                    + QStringLiteral("?"),
                MessageButtons::YesNo) == MessageAnswer::Yes) {
         StoreUndo();
