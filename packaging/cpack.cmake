@@ -6,7 +6,6 @@ set(CPACK_PACKAGE_NAME brixo-editor)
 set(CPACK_PACKAGE_VENDOR "The Brixo Editor developers")
 set(CPACK_PACKAGE_CONTACT "Brixo Editor developers <developers@brixo-editor.example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for translation word lists (.lng) and the Kevra library")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://brixo-editor.example.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -21,18 +20,23 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME brixo-editor)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION editors)
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "editor for translation word lists (.lng) and the Kevra library
- Brixo Editor edits translation word lists: languages and native strings,
- each with one translation per language. brixo-lng reads, writes and
- changes them from the command line. Kevra is the library that Qt programs
- link to translate their texts and windows with such a list.")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "editor for translation word lists (.lng) and the Kevra library
+Brixo Editor edits translation word lists: languages and native strings,
+each with one translation per language. brixo-lng reads, writes and
+changes them from the command line. Kevra is the library that Qt programs
+link to translate their texts and windows with such a list.")
+# The libraries are announced to ldconfig by a trigger; CPack would otherwise
+# call ldconfig from generated postinst and postrm scripts.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_CURRENT_SOURCE_DIR}/debian/triggers ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst
+    ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libkevra-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Kevra run-time translation library: development files
- Headers (<kevra/kevra.h>), the CMake package Kevra (Kevra::Kevra,
- Kevra::Core) and the pkg-config files kevra and kevra-core.")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Kevra run-time translation library - development files
+The headers (<kevra/kevra.h>), the CMake package Kevra (Kevra::Kevra,
+Kevra::Core) and the pkg-config modules kevra and kevra-core.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "brixo-editor (= ${PROJECT_VERSION}), qt6-base-dev")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
 
