@@ -74,3 +74,12 @@ TEST(BrixoLng, BadArgumentsAndHelp)
     EXPECT_EQ(dumpHelp.code, 0);
     EXPECT_NE(dumpHelp.out.find("Usage: brixo-lng dump FILE"), std::string::npos);
 }
+
+TEST(BrixoLng, VersionIsTheProjectVersion)
+{
+    TempDir dir;
+    const auto r = run({"--version"}, dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "brixo-lng " BRIXO_PROJECT_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+}

@@ -2,6 +2,8 @@
 
 #include "kevra/core/io_error.h"
 
+#include <kevra/version.h>
+
 #include <exception>
 
 namespace brixo::lng {
@@ -40,6 +42,9 @@ std::string overview()
     std::string text =
         "Usage: brixo-lng COMMAND [ARGUMENTS]\n"
         "Reads, writes and changes Brixo word lists (.lng files).\n\n"
+        "Options:\n"
+        "  --help        this overview\n"
+        "  --version     the version of brixo-lng\n\n"
         "Commands:\n";
     for (const auto& c : commands()) {
         text += "  " + c.name;
@@ -63,6 +68,10 @@ int runCli(const std::vector<std::string>& argv, std::string& out, std::string& 
     }
     if (rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
         out += overview();
+        return 0;
+    }
+    if (rest[0] == "--version") {
+        out += "brixo-lng " KEVRA_VERSION_STRING "\n";
         return 0;
     }
     for (const auto& c : commands()) {
