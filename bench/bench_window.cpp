@@ -438,6 +438,79 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------- long cells
+
+// Two native strings of 10 MB each (two long lines of a text file, imported),
+// and an ordinary list of short cells as large: open through the File menu
+// and first paint of each. What the window does with a cell should cost what
+// the screen shows of it, so the two should take about as long.
+struct LongCellFiles {
+    std::string longCells, ordinary;
+    double longBytes = 0, ordinaryBytes = 0;
+};
+
+const LongCellFiles& longCellFiles()
+{
+    static const LongCellFiles f = [] {
+        constexpr size_t kCellBytes = 10u << 20;
+        std::mt19937 rng(11);
+        auto longLine = [&] {
+            std::string line;
+            line.reserve(kCellBytes + 32);
+            while (line.size() < kCellBytes)
+                line += randomWord(rng) + ' ';
+            line.resize(kCellBytes);
+            return line;
+        };
+        LongCellFiles r;
+        r.longCells = (folder() / "long-cells.lng").string();
+        r.ordinary = (folder() / "same-size.lng").string();
+        kevra::WordListContents longList{{"Deutsch"}, {{longLine(), ""}, {longLine(), ""}}};
+        kevra::writeWordList(r.longCells, longList);
+        r.longBytes = static_cast<double>(fs::file_size(r.longCells));
+        kevra::WordListContents ordinary;
+        ordinary.languages = {"Deutsch"};
+        for (double bytes = 0; bytes < r.longBytes;) {
+            std::vector<std::string> row{randomWord(rng), randomWord(rng)};
+            bytes += static_cast<double>(8 + row[0].size() + row[1].size());
+            ordinary.rows.push_back(std::move(row));
+        }
+        kevra::writeWordList(r.ordinary, ordinary);
+        r.ordinaryBytes = static_cast<double>(fs::file_size(r.ordinary));
+        return r;
+    }();
+    return f;
+}
+
+void BM_OpenLongCells(benchmark::State& state)
+{
+    const LongCellFiles& f = longCellFiles();
+    Window w;
+    double longTime = 0, ordinaryTime = 0;
+    auto openTimed = [&](const std::string& file) {
+        w.form.New2Click();
+        w.settle();
+        w.prompter->files = {QString::fromStdString(file)};
+        return timed([&] {
+            w.form.Load1Click();
+            w.settle();
+        });
+    };
+    for (auto _ : state) {
+        ordinaryTime += openTimed(f.ordinary);
+        longTime += openTimed(f.longCells);
+        if (w.form.Document.rowCount() != 2)
+            state.SkipWithError("the long list did not open");
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["file_MB"] = f.longBytes / 1e6;
+    state.counters["same_size_MB"] = f.ordinaryBytes / 1e6;
+    state.counters["long_ms"] = 1000 * longTime / n;
+    state.counters["same_size_ms"] = 1000 * ordinaryTime / n;
+    state.counters["long/same_size"] = longTime / ordinaryTime;
+}
+BENCHMARK(BM_OpenLongCells)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,97 +1,151 @@
-#include "kevra/kevra.h"
+#include <kevra/kevra.h>
 
+#include "kevra/kevra_private.h"
 #include "kevra/text_codec.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
-#include <QWidget>
+#include <QMetaMethod>
 
-#include <cstdio>
-
-TKevra::TKevra(QObject* owner) : QObject(owner)
+TKevra::TKevra(QObject* owner) : QObject(owner), d(std::make_unique<TKevraPrivate>())
 {
     SetLanguage(0);
 }
 
 TKevra::~TKevra() = default;
 
+bool TKevra::FilterSymbols() const { return d->FFilterSymbols; }
+int TKevra::Language() const { return d->FLanguage; }
+bool TKevra::CaseSensitive() const { return d->FCaseSensitive; }
+bool TKevra::SearchSubStrings() const { return d->FSearchSubStrings; }
+int TKevra::LanguageCount() const { return d->table.languageCount(); }
+int TKevra::StringCount() const { return d->table.stringCount(); }
+
+void TKevra::SetFilterSymbols(bool value)
+{
+    if (d->FFilterSymbols == value)
+        return;
+    d->FFilterSymbols = value;
+    Q_EMIT filterSymbolsChanged(value);
+}
+
+void TKevra::SetCaseSensitive(bool value)
+{
+    if (d->FCaseSensitive == value)
+        return;
+    d->FCaseSensitive = value;
+    Q_EMIT caseSensitiveChanged(value);
+}
+
+void TKevra::SetSearchSubStrings(bool value)
+{
+    if (d->FSearchSubStrings == value)
+        return;
+    d->FSearchSubStrings = value;
+    Q_EMIT searchSubStringsChanged(value);
+}
+
 void TKevra::setMessageHandler(MessageHandler handler)
 {
-    messageHandler_ = std::move(handler);
+    d->messageHandler = std::move(handler);
 }
 
-void TKevra::showMessage(const QString& text) const
-{
-    if (messageHandler_) {
-        messageHandler_(text);
-        return;
-    }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QWidget* owner = nullptr;
-        for (QObject* o = parent(); o && !owner; o = o->parent())
-            owner = qobject_cast<QWidget*>(o);
-        QMessageBox::critical(owner ? owner->window() : nullptr, tr("Error"), text);
-        return;
-    }
-    const QByteArray line = text.toLocal8Bit() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-}
-
-void TKevra::SetLanguage(int value)
+bool TKevra::SetLanguage(int value)
 {
     if (value < 0 || value > LanguageCount()) {
-        showMessage(QStringLiteral("Invalid language!"));
-        return;
+        const QString text = QStringLiteral("Invalid language!");
+        if (d->messageHandler)
+            d->messageHandler(text);
+        else
+            kevra::showDefaultMessage(this, text);
+        return false;
     }
-    FLanguage = value;
+    if (d->FLanguage != value) {
+        d->FLanguage = value;
+        Q_EMIT languageChanged(value);
+    }
+    return true;
+}
+
+void TKevra::writeLanguage(int value)
+{
+    SetLanguage(value);
 }
 
 bool TKevra::LoadLanguageList(const QString& fileName)
 {
     // Only a missing file is reported: one that cannot be read, or that ends
     // inside its header, leaves the table in use as it was.
-    const auto outcome = kevra::loadLanguageList(QFile::encodeName(fileName).toStdString(), table_);
-    if (outcome.status == kevra::LoadResult::NotFound)
-        showMessage(QStringLiteral("Couldn't find the file: ") + fileName);
-    return outcome.status == kevra::LoadResult::Loaded;
+    const auto outcome = kevra::loadLanguageList(QFile::encodeName(fileName).toStdString(), d->table);
+    if (outcome.status == kevra::LoadResult::NotFound) {
+        const QString text = QStringLiteral("Couldn't find the file: ") + fileName;
+        if (d->messageHandler)
+            d->messageHandler(text);
+        else
+            kevra::showDefaultMessage(this, text);
+    }
+    const bool loaded = outcome.status == kevra::LoadResult::Loaded;
+    if (loaded)
+        Q_EMIT languageListLoaded();
+    return loaded;
 }
 
 int TKevra::LanguageByName(const QString& name) const
 {
     bool lossless = true;
-    const std::string bytes = kevra::encodeText(name, encoding(), &lossless);
+    const std::string bytes = kevra::encodeText(name, d->encoding(), &lossless);
     // A name the table's code page cannot hold is no name in the table.
-    return lossless ? table_.LanguageByName(bytes) : -1;
+    return lossless ? d->table.LanguageByName(bytes) : -1;
 }
 
 QString TKevra::LanguageName(int language) const
 {
     if (language < 1 || language > LanguageCount())
         return {};
-    return kevra::decodeText(table_.languageNames()[static_cast<size_t>(language - 1)], encoding());
+    return kevra::decodeText(d->table.languageNames()[static_cast<size_t>(language - 1)], d->encoding());
+}
+
+QString TKevra::encodingName() const
+{
+    return d->encoding() == kevra::TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("windows-1252");
+}
+
+void TKevra::SetMissingTextsFile(const QString& fileName)
+{
+    d->missing.setFile(fileName);
+}
+
+QString TKevra::MissingTextsFile() const
+{
+    return d->missing.file();
 }
 
 void TKevra::Translate(const QString& text, int source, QString& result) const
 {
-    if ((FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text).isEmpty()) {
+    const QString filtered = d->FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text;
+    if (filtered.isEmpty()) {
         result.clear();
         return;
     }
     // Characters the table's code page lacks stand as gaps in the bytes, so
     // the rest is still looked up, and come back in the result.
     std::string bytes;
-    std::u32string missing;
-    if (!kevra::encodeTextWithGaps(text, encoding(), bytes, missing)) {
-        result = text;
-        return;
-    }
-    const kevra::TranslateOptions options{FFilterSymbols, FCaseSensitive, FSearchSubStrings};
+    std::u32string gaps;
     bool found = false;
-    const std::string translated = table_.Translate(bytes, source, FLanguage, options, &found);
+    std::string translated;
+    if (kevra::encodeTextWithGaps(text, d->encoding(), bytes, gaps)) {
+        const kevra::TranslateOptions options{d->FFilterSymbols, d->FCaseSensitive, d->FSearchSubStrings};
+        translated = d->table.Translate(bytes, source, d->FLanguage, options, &found);
+    }
     // Unmatched texts come back exactly as given, not through a round trip.
-    if (!found || !kevra::decodeTextFillingGaps(translated, encoding(), missing, result))
+    if (!found || !kevra::decodeTextFillingGaps(translated, d->encoding(), gaps, result))
         result = text;
+    if (found || source != 0)
+        return;
+    // Only native texts are missing from the word list: the import takes
+    // every line as a native string.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&TKevra::untranslated);
+    if ((!d->missing.file().isEmpty() || isSignalConnected(signal)) && d->missing.take(filtered, d->encoding()))
+        Q_EMIT untranslated(filtered);
 }
 
 QString TKevra::Translate(const QString& text, int source) const

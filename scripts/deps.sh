@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   libglib2.0-bin   # gio, to launch the desktop entry in a test
+  git gettext libxml2-dev
 )
 
 missing=()

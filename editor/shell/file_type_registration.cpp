@@ -179,6 +179,10 @@ bool RegisterFileTypeIn(const QString& dataDir, const QString& ext, const QStrin
 
 bool RegisterFileType(const QString& ext, const QString& exePath, const QString& description)
 {
+    // An installed package put the type in a system data folder for every
+    // user: a registration of our own would only shadow it.
+    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String(kPackageFile)).isEmpty())
+        return false;
     return RegisterFileTypeIn(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), ext, exePath,
                               description, true);
 }

@@ -12,7 +12,8 @@ namespace brixo {
 // Linux: a shared-mime-info package (mime/packages/brixo-wordlist.xml) and a
 // desktop entry (applications/brixo-editor.desktop) in the user's XDG data
 // folder ($XDG_DATA_HOME, else ~/.local/share); the package is the mark that
-// the type is known. Windows: HKEY_CURRENT_USER\Software\Classes\.<ext>,
+// the type is known, there or in a system data folder ($XDG_DATA_DIRS) where
+// the installed program's package put it. Windows: HKEY_CURRENT_USER\Software\Classes\.<ext>,
 // <ext>_auto_file and its shell\open\command.
 bool RegisterFileType(const QString& ext, const QString& exePath, const QString& description);
 

@@ -1,6 +1,7 @@
 #include "editor/shell/program_start.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace brixo {
@@ -41,9 +42,19 @@ QString ProgramFolder()
     return QFileInfo(ProgramFilePath()).absolutePath();
 }
 
+QString DataFilePath(const QString& programFolder, const QString& name)
+{
+    const QString beside = programFolder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed =
+        QDir::cleanPath(programFolder + QStringLiteral("/" BRIXO_DATA_FROM_BIN "/") + name);
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
 QString InterfaceWordListPath()
 {
-    return ProgramFolder() + QLatin1Char('/') + QStringLiteral("BrixoEditor.LNG");
+    return DataFilePath(ProgramFolder(), QStringLiteral("BrixoEditor.LNG"));
 }
 
 } // namespace brixo

@@ -16,7 +16,12 @@ QStringList ProgramParams();
 // file live.
 QString ProgramFolder();
 
-// The interface word list: "BrixoEditor.LNG" in the executable's folder.
+// A file the program reads at run time (the interface word list, the help):
+// beside the executable, as in the build folder, else in the installed data
+// folder relative to it (../share/brixo-editor); the first when neither has it.
+QString DataFilePath(const QString& programFolder, const QString& name);
+
+// The interface word list "BrixoEditor.LNG", found by DataFilePath.
 QString InterfaceWordListPath();
 
 } // namespace brixo

@@ -3,6 +3,8 @@
 #include "editor/document/word_list.h"
 #include "kevra/text_codec.h"
 
+#include <algorithm>
+
 namespace brixo {
 
 CellEncoding detectEncoding(const WordList& words)
@@ -46,6 +48,24 @@ QString toSingleLine(const QString& cellText)
     s.replace(QLatin1Char('\n'), mark);
     s.replace(QLatin1Char('\r'), mark);
     return s;
+}
+
+QString decodeShownCell(std::string_view bytes, CellEncoding encoding)
+{
+    // No character takes more than three bytes per UTF-16 unit, so this start
+    // holds more than enough; a character it cuts in two decodes behind the
+    // part that is kept.
+    constexpr size_t MaxShownBytes = 4 * MaxShownChars;
+    const std::string_view head = bytes.substr(0, MaxShownBytes);
+    QString text = decodeCell(head, encoding);
+    if (text.size() <= MaxShownChars && head.size() == bytes.size())
+        return text;
+    qsizetype keep = std::min(text.size(), MaxShownChars);
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    text.truncate(keep);
+    text += QChar(0x2026);
+    return text;
 }
 
 } // namespace brixo

@@ -29,4 +29,11 @@ QString fromEditText(const QString& editText);
 // One line for a list cell: every line break shows as a return mark.
 QString toSingleLine(const QString& cellText);
 
+// A cell as the lists, tool tips and messages show it: at most its first
+// MaxShownChars characters, and an ellipsis after them when there is more.
+// Only that start is decoded, so measuring and drawing a cell costs what
+// the screen can show, whatever its length; edits and saves use the whole.
+constexpr qsizetype MaxShownChars = 1000;
+QString decodeShownCell(std::string_view bytes, CellEncoding encoding);
+
 } // namespace brixo

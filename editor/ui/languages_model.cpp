@@ -85,7 +85,7 @@ QVariant LanguagesModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return toSingleLine(decodeCell(words_.languageName(index.row()), encoding_));
+        return toSingleLine(decodeShownCell(words_.languageName(index.row()), encoding_));
     case Qt::EditRole:
         return decodeCell(words_.languageName(index.row()), encoding_);
     case Qt::DecorationRole:

@@ -1,5 +1,6 @@
 #include "editor/ui/main_form.h"
 
+#include "editor/shell/program_start.h"
 #include "editor/ui/about_form.h"
 #include "editor/ui/column_fitter.h"
 #include "editor/ui/document_change.h"
@@ -44,7 +45,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     setWindowTitle(QStringLiteral("Brixo Editor"));
     setWindowIcon(glyph(QStringLiteral("books")));
     resize(662, 480);
-    HelpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Brixoeditor.html");
+    HelpFile = DataFilePath(QCoreApplication::applicationDirPath(), QStringLiteral("Brixoeditor.html"));
 
     Kevra1 = new TKevra(this);
     Kevra1->setObjectName(QStringLiteral("Kevra1"));
@@ -64,6 +65,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     buildLists();
     buildMenus();
     buildDialogs();
+    buildShortcuts();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -201,6 +201,8 @@ private:
     void buildLists();
     void buildMenus();
     void buildDialogs();
+    void buildShortcuts(); // the standard keys (main_form_shortcuts.cpp)
+    void saveByKey();
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& icon,
                                int width);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,

@@ -12,6 +12,7 @@
 #include "editor/document/pascal_scan.h"
 #include "editor/ui/file_dialogs.h"
 #include "editor/ui/flat_button.h"
+#include "editor/ui/interface_translation.h"
 #include "editor/ui/languages_model.h"
 #include "editor/ui/name_form.h"
 #include "editor/ui/strings_model.h"
@@ -112,7 +113,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::SpeedButton4Click()
 {
     TLNameForm dialog;
-    Kevra1->TranslateComponent(&dialog, true, 0);
+    TranslateFromNative(*Kevra1, &dialog);
     dialog.setWindowTitle(Translate(QStringLiteral("Language name")));
     if (runDialog(dialog) != QDialog::Accepted) {
         UpdateList();
@@ -138,7 +139,7 @@ void TForm1::RzListView1DblClick()
     if (selected < 0)
         return;
     TLNameForm dialog;
-    Kevra1->TranslateComponent(&dialog, true, 0);
+    TranslateFromNative(*Kevra1, &dialog);
     dialog.setWindowTitle(QStringLiteral("Language name"));
     dialog.Edit1->setText(fromCell(Document.languageName(selected)));
     if (runDialog(dialog) != QDialog::Accepted)
@@ -160,7 +161,8 @@ void TForm1::Delete2Click()
     const int selected = selectedLanguage();
     if (selected >= 0
         && ask(MessageKind::Warning,
-               Translate(QStringLiteral("Delete the language ")) + fromCell(Document.languageName(selected))
+               Translate(QStringLiteral("Delete the language "))
+                   + decodeShownCell(Document.languageName(selected), Encoding)
                    + QStringLiteral("?"),
                MessageButtons::YesNo) == MessageAnswer::Yes) {
         StoreUndo();
@@ -177,7 +179,7 @@ void TForm1::Delete2Click()
 void TForm1::SpeedButton3Click()
 {
     TTextForm dialog;
-    Kevra1->TranslateComponent(&dialog, true, 0);
+    TranslateFromNative(*Kevra1, &dialog);
     dialog.setWindowTitle(Translate(QStringLiteral("String name")));
     if (runDialog(dialog) == QDialog::Accepted) {
         std::string text = toCell(fromEditText(dialog.Memo1->toPlainText()));
@@ -235,7 +237,7 @@ void TForm1::RzListView2DblClick()
         return;
     }
     TTextForm dialog;
-    Kevra1->TranslateComponent(&dialog, true, 0);
+    TranslateFromNative(*Kevra1, &dialog);
     dialog.Memo1->setPlainText(toEditText(fromCell(translationToEdit(Document, row, ticked))));
     if (runDialog(dialog) != QDialog::Accepted)
         return;

@@ -40,6 +40,9 @@ MessageAnswer TForm1::ask(MessageKind kind, const QString& text, MessageButtons 
 void TForm1::setCaptionFor(const QString& fileName)
 {
     setWindowTitle(QStringLiteral("Brixo Editor - ") + fileName);
+    // The caption names this file exactly: the interface translation leaves
+    // a window with a file path out.
+    setWindowFilePath(fileName);
 }
 
 void TForm1::resetUndo()

@@ -10,6 +10,7 @@
 #include "editor/shell/settings_store.h"
 #include "editor/ui/about_form.h"
 #include "editor/ui/import_dpr.h"
+#include "editor/ui/interface_translation.h"
 #include "editor/ui/languages_model.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/strings_model.h"
@@ -138,16 +139,21 @@ void TForm1::English1Click(QAction* item)
     if (language == Kevra1->Language())
         return;
     item->setChecked(true);
-    const int previous = Kevra1->Language();
     Settings.Language = language;
     Kevra1->SetLanguage(language);
     followWithPlatformTexts(*this);
-    // The texts on screen are in the previous language: look them up there.
-    Kevra1->TranslateComponent(this, true, previous);
-    if (AboutForm) {
-        Kevra1->TranslateComponent(AboutForm, true, previous);
-        fitAboutTextLines(*AboutForm);
+    // From the designed texts, which keep their accelerators; a window made
+    // without start-up starts from what it shows now.
+    auto* shown = findChild<InterfaceTranslation*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!shown) {
+        shown = new InterfaceTranslation(*Kevra1, this);
+        shown->addWindow(this);
+        if (AboutForm)
+            shown->addWindow(AboutForm);
     }
+    shown->translate();
+    if (AboutForm)
+        fitAboutTextLines(*AboutForm);
     translateColumnCaptions(*this);
     RzListView1Change();
     // The walk went through the recent-file items too; they show paths.
@@ -168,8 +174,10 @@ EditorWindows CreateEditorWindows(std::unique_ptr<Prompter> prompter)
 
     // The windows are written in the native language; show them in the
     // interface language.
-    form.Kevra1->TranslateComponent(&form, true, 0);
-    form.Kevra1->TranslateComponent(windows.AboutForm.get(), true, 0);
+    auto* shown = new InterfaceTranslation(*form.Kevra1, &form);
+    shown->addWindow(&form);
+    shown->addWindow(windows.AboutForm.get());
+    shown->translate();
     fitAboutTextLines(*windows.AboutForm);
     translateColumnCaptions(form);
     form.UpdateRecentFiles();

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace brixo {
 
 TLNameForm::TLNameForm(QWidget* parent) : QDialog(parent)
@@ -18,6 +20,9 @@ TLNameForm::TLNameForm(QWidget* parent) : QDialog(parent)
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    // A name or native string of any length is edited whole (an edit box
+    // cuts its text at 32767 characters by default).
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setGeometry(8, 8, 214, 21);
     SpeedButton1 = new FlatButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("OK"));
     SpeedButton1->setGeometry(37, 37, 89, 25);

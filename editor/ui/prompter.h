@@ -23,8 +23,8 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    // A modal message box. With Yes, No and Abort, Yes is the default and
-    // Escape or the close box answer No.
+    // A modal message box. Yes is the default; with Yes, No and Abort,
+    // Escape or the close box answer Abort, with Yes and No they answer No.
     virtual MessageAnswer message(QWidget* parent, MessageKind kind, const QString& text,
                                   MessageButtons buttons) = 0;
 

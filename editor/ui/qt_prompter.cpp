@@ -53,10 +53,8 @@ bool runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, QFileDialog::F
 
 } // namespace
 
-MessageAnswer QtPrompter::message(QWidget* parent, MessageKind kind, const QString& text,
-                                  MessageButtons buttons)
+void setUpMessageBox(QMessageBox& box, MessageButtons buttons)
 {
-    QMessageBox box(iconFor(kind), titleFor(kind), text, QMessageBox::NoButton, parent);
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -69,17 +67,29 @@ MessageAnswer QtPrompter::message(QWidget* parent, MessageKind kind, const QStri
     case MessageButtons::YesNoAbort:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort);
         box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
+        // A key meant to dismiss the box must not throw away unsaved changes.
+        box.setEscapeButton(QMessageBox::Abort);
         break;
     }
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    switch (clicked) {
+}
+
+MessageAnswer answerOf(const QMessageBox& box, MessageButtons buttons)
+{
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::Abort: return MessageAnswer::Abort;
     default: return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     }
+}
+
+MessageAnswer QtPrompter::message(QWidget* parent, MessageKind kind, const QString& text,
+                                  MessageButtons buttons)
+{
+    QMessageBox box(iconFor(kind), titleFor(kind), text, QMessageBox::NoButton, parent);
+    setUpMessageBox(box, buttons);
+    box.exec();
+    return answerOf(box, buttons);
 }
 
 int QtPrompter::runDialog(QDialog& dialog)

@@ -2,7 +2,16 @@
 
 #include "editor/ui/prompter.h"
 
+class QMessageBox;
+
 namespace brixo {
+
+// The message box of the running program, set up for a button set but not
+// run: Yes is the default; with Yes, No and Abort, Escape (and the close box)
+// cancels with Abort, with Yes and No it answers No.
+void setUpMessageBox(QMessageBox& box, MessageButtons buttons);
+// What a box set up so gives once it was closed.
+MessageAnswer answerOf(const QMessageBox& box, MessageButtons buttons);
 
 // The prompter of the running program: Qt's message box and file dialogs.
 class QtPrompter : public Prompter {

@@ -168,7 +168,7 @@ QVariant StringsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
-        const QString text = decodeCell(words_.cell(index.row(), c), encoding_);
+        const QString text = decodeShownCell(words_.cell(index.row(), c), encoding_);
         return role == Qt::DisplayRole ? toSingleLine(text) : QVariant(text);
     }
     case Qt::EditRole:
@@ -193,7 +193,7 @@ QVariant StringsModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     if (role == Qt::DisplayRole)
         return section == 0 ? nativeHeader_
-                            : toSingleLine(decodeCell(words_.languageName(section - 1), encoding_));
+                            : toSingleLine(decodeShownCell(words_.languageName(section - 1), encoding_));
     if (role == Qt::DecorationRole)
         return section == 0 ? stringIcon_ : languageIcon_;
     return {};

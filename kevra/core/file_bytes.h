@@ -34,6 +34,10 @@ ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived =
 // IoError is thrown ("File not found", "File access denied", "Disk full", ...).
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// The program's text for a system error number ("File not found", "Disk
+// full", ...), the one every file operation here reports.
+const char* ioErrorText(int err);
+
 // Test hook: when set, writeFileAtomically fails as if the disk were full
 // after writing this many bytes of the new file (the temporary one, or the
 // target itself when written in place). -1 switches it off.

@@ -1,30 +1,37 @@
 #include "kevra/core/posix_file.h"
 
+#include "kevra/core/file_bytes.h"
+
 #include "kevra/core/io_error.h"
 
 #include <cerrno>
 
 namespace kevra {
 
-void throwForErrno(int err)
+const char* ioErrorText(int err)
 {
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-        throw IoError(io_text::FileNotFound);
+        return io_text::FileNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-        throw IoError(io_text::AccessDenied);
+        return io_text::AccessDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        throw IoError(io_text::DiskFull);
+        return io_text::DiskFull;
     default:
-        throw IoError(io_text::IoFailure);
+        return io_text::IoFailure;
     }
+}
+
+void throwForErrno(int err)
+{
+    throw IoError(ioErrorText(err));
 }
 
 std::string directoryOf(const std::string& path)

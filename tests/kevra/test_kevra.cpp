@@ -68,6 +68,39 @@ TEST_F(Kevra, AcceptsTheLanguagesOfTheLoadedTable)
     EXPECT_EQ(messages, QStringList({"Invalid language!", "Invalid language!"}));
 }
 
+TEST_F(Kevra, SetLanguageTellsWhetherItTookTheLanguage)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("two.lng", {{"A", "B"}, {}})));
+    const std::pair<int, bool> cases[] = {{2, true}, {3, false}, {-1, false}, {0, true}, {1, true}};
+    for (const auto& [language, taken] : cases)
+        EXPECT_EQ(kevra.SetLanguage(language), taken) << language;
+    EXPECT_EQ(kevra.Language(), 1);
+}
+
+TEST_F(Kevra, PropertiesSignalTheirChangesOnly)
+{
+    ASSERT_TRUE(kevra.LoadLanguageList(write("two.lng", {{"A", "B"}, {}})));
+    QStringList heard;
+    QObject::connect(&kevra, &TKevra::languageChanged, [&](int v) { heard << "Language=" + QString::number(v); });
+    QObject::connect(&kevra, &TKevra::filterSymbolsChanged, [&](bool v) { heard << "FilterSymbols=" + QString::number(v); });
+    QObject::connect(&kevra, &TKevra::caseSensitiveChanged, [&](bool v) { heard << "CaseSensitive=" + QString::number(v); });
+    QObject::connect(&kevra, &TKevra::searchSubStringsChanged,
+                     [&](bool v) { heard << "SearchSubStrings=" + QString::number(v); });
+    for (const char* name : {"FilterSymbols", "CaseSensitive", "SearchSubStrings"}) {
+        kevra.setProperty(name, true);
+        kevra.setProperty(name, true);
+    }
+    kevra.SetLanguage(2);
+    kevra.SetLanguage(2);
+    kevra.setProperty("Language", 5); // refused: no change
+    kevra.setProperty("Language", 0);
+    EXPECT_EQ(heard, QStringList({"FilterSymbols=1", "CaseSensitive=1", "SearchSubStrings=1", "Language=2",
+                                  "Language=0"}));
+    const QMetaObject* meta = kevra.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        EXPECT_TRUE(meta->property(i).hasNotifySignal()) << meta->property(i).name();
+}
+
 TEST_F(Kevra, MissingFileIsReportedAndTheEarlierTableStays)
 {
     ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", kExample)));
@@ -153,7 +186,7 @@ TEST_F(Kevra, Utf8TableTranslatesAnyScript)
 {
     ASSERT_TRUE(kevra.LoadLanguageList(
         write("u.lng", {{"GERMAN", "RUSSIAN"}, {{"Close", "Schlie\xC3\x9F" "en", "\xD0\x97\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C"}}})));
-    EXPECT_EQ(kevra.encoding(), kevra::TextEncoding::Utf8);
+    EXPECT_EQ(kevra.encodingName(), "UTF-8");
     kevra.SetLanguage(1);
     EXPECT_EQ(kevra.Translate("Close", 0), QString::fromUtf8("Schlie\xC3\x9F" "en"));
     kevra.SetLanguage(2);
@@ -168,7 +201,7 @@ TEST_F(Kevra, Utf8TableTranslatesAnyScript)
 TEST_F(Kevra, Windows1252TableIsReadInItsCodePage)
 {
     ASSERT_TRUE(kevra.LoadLanguageList(write("w.lng", {{"FRAN\xC7" "AIS"}, {{"Open", "Ouvrir \xE0 \x80"}, {"Caf\xE9", "Bar"}}})));
-    EXPECT_EQ(kevra.encoding(), kevra::TextEncoding::Windows1252);
+    EXPECT_EQ(kevra.encodingName(), "windows-1252");
     EXPECT_EQ(kevra.LanguageName(1), QString::fromUtf8("FRAN\xC3\x87" "AIS"));
     EXPECT_EQ(kevra.LanguageByName(QString::fromUtf8("fran\xC3\x87" "ais")), 1);
     kevra.SetLanguage(1);
@@ -186,7 +219,7 @@ TEST_F(Kevra, Windows1252TableTranslatesAroundCharactersItsCodePageLacks)
 {
     // "\x93" and "\x94" are the code page's quotation marks; it has no arrows.
     ASSERT_TRUE(kevra.LoadLanguageList(write("w.lng", {{"GERMAN"}, {{"File", "Datei"}, {"Open \x93x\x94", "\xD6" "ffnen"}}})));
-    ASSERT_EQ(kevra.encoding(), kevra::TextEncoding::Windows1252);
+    ASSERT_EQ(kevra.encodingName(), "windows-1252");
     kevra.SetLanguage(1);
     kevra.SetSearchSubStrings(true);
     const struct {

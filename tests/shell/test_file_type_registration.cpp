@@ -168,19 +168,38 @@ TEST(FileTypeRegistration, ExecLineQuotesThePathSafely)
     EXPECT_EQ(brixo::DesktopExecLine("/a b/c$d"), "\"/a b/c\\\\$d\" %f");
 }
 
+// Runs the registration with the user's and the system's data folders set.
+static bool registerWithDataFolders(const std::filesystem::path& home, const std::filesystem::path& system)
+{
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", home.string().c_str());
+    qputenv("XDG_DATA_DIRS", system.string().c_str());
+    const bool written = brixo::RegisterFileType("lng", "/opt/brixo/brixo-editor", "Brixo Wordlist file");
+    qputenv("XDG_DATA_HOME", oldHome);
+    qputenv("XDG_DATA_DIRS", oldDirs);
+    return written;
+}
+
 TEST(FileTypeRegistration, UsesTheXdgDataFolderAndRefreshesTheMimeCache)
 {
-    TempDir dir;
-    const QByteArray old = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir.path().string().c_str());
-    const bool written = brixo::RegisterFileType("lng", "/opt/brixo/brixo-editor", "Brixo Wordlist file");
-    qputenv("XDG_DATA_HOME", old);
-    EXPECT_TRUE(written);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / kPackage));
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / kDesktop));
+    TempDir home, system;
+    EXPECT_TRUE(registerWithDataFolders(home.path(), system.path()));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / kPackage));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / kDesktop));
     if (QStandardPaths::findExecutable("update-mime-database").isEmpty())
         GTEST_SKIP() << "update-mime-database is not installed";
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "mime/application/x-brixo-wordlist.xml"));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "mime/application/x-brixo-wordlist.xml"));
+}
+
+TEST(FileTypeRegistration, TypeInstalledForEveryUserIsNotRegisteredAgain)
+{
+    TempDir home, system;
+    std::filesystem::create_directories(system.path() / "mime/packages");
+    system.write(kPackage, "<mime-info/>");
+    EXPECT_FALSE(registerWithDataFolders(home.path(), system.path()));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / kPackage));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / kDesktop));
 }
 
 TEST(FileTypeRegistration, GioLaunchesTheProgramFromAnyFolder)

@@ -121,9 +121,9 @@ TEST_F(InterfaceLanguage, LanguageMenuOffersEnglishAndEveryLanguageOfTheWordList
         EXPECT_EQ(item->parent(), &form);
     }
     EXPECT_EQ(form.LanguageGroup->checkedAction(), form.English1);
-    // Translated into the native language, a text becomes the stored native
-    // string, which has no accelerator marks.
-    EXPECT_EQ(form.SpeedButton1->text(), "File...");
+    // Nothing is translated into the native language: the designed caption
+    // keeps its accelerator.
+    EXPECT_EQ(form.SpeedButton1->text(), "&File...");
     EXPECT_EQ(header(form.languagesModel()), "Languages");
     EXPECT_EQ(header(form.stringsModel()), "Native strings");
 }
@@ -136,9 +136,9 @@ TEST_F(InterfaceLanguage, SavedLanguageShowsTheWindowsInIt)
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(form.LanguageGroup->checkedAction(), languageItem(form, kGerman));
     EXPECT_EQ(form.Kevra1->Language(), 1);
-    EXPECT_EQ(form.SpeedButton1->text(), "Datei...");
-    EXPECT_EQ(form.SpeedButton4->text(), "Neue\nSprache");
-    EXPECT_EQ(form.SpeedButton7->text(), "R\u00fcck-\ng\u00e4ngig");
+    EXPECT_EQ(form.SpeedButton1->text(), "&Datei...");
+    EXPECT_EQ(form.SpeedButton4->text(), "Neue\n&Sprache");
+    EXPECT_EQ(form.SpeedButton7->text(), "&R\u00fcck-\ng\u00e4ngig");
     EXPECT_EQ(form.New2->text(), "Neu");
     EXPECT_EQ(form.Recentfiles1->title(), "Zuletzt ge\u00f6ffnet");
     EXPECT_EQ(form.Language1->title(), "Sprache");
@@ -161,7 +161,7 @@ TEST_F(InterfaceLanguage, ThirdLanguageIsAcceptedAndAFourthRefused)
         auto windows = open();
         EXPECT_TRUE(shown_.empty());
         EXPECT_EQ(windows.Form1->LanguageGroup->checkedAction(), languageItem(*windows.Form1, kSpanish));
-        EXPECT_EQ(windows.Form1->SpeedButton1->text(), "Archivo...");
+        EXPECT_EQ(windows.Form1->SpeedButton1->text(), "&Archivo...");
     }
     storeLanguage(4);
     auto windows = open();
@@ -170,7 +170,7 @@ TEST_F(InterfaceLanguage, ThirdLanguageIsAcceptedAndAFourthRefused)
     EXPECT_EQ(shown_[0].kind, brixo::MessageKind::Error);
     EXPECT_EQ(shown_[0].text, "Invalid language!");
     EXPECT_EQ(form.LanguageGroup->checkedAction(), form.English1);
-    EXPECT_EQ(form.SpeedButton1->text(), "File...");
+    EXPECT_EQ(form.SpeedButton1->text(), "&File...");
     // The refused number is kept and written back, so the message comes again.
     EXPECT_EQ(form.Settings.Language, 4);
     EXPECT_TRUE(form.close());
@@ -216,7 +216,7 @@ TEST_F(InterfaceLanguage, SwitchingBackAndForthRestoresEveryText)
 
     pick(form, kGerman);
     EXPECT_EQ(form.Settings.Language, 1);
-    EXPECT_EQ(form.SpeedButton3->text(), "Neuer\nText");
+    EXPECT_EQ(form.SpeedButton3->text(), "Neuer\n&Text");
     EXPECT_EQ(form.Delete2->text(), "L\u00f6schen");
     EXPECT_EQ(windows.AboutForm->windowTitle(), "\u00dcber Brixo Editor");
     EXPECT_EQ(header(form.languagesModel()), "Sprachen");
@@ -224,12 +224,12 @@ TEST_F(InterfaceLanguage, SwitchingBackAndForthRestoresEveryText)
     EXPECT_EQ(form.StatusBar1->currentMessage(), "Sprachen: 1   Texte: 2");
     EXPECT_EQ(recentTexts(), recent);
 
-    // From German straight to French: the texts are looked up in German.
+    // From German straight to French.
     pick(form, kFrench);
     EXPECT_EQ(form.Settings.Language, 2);
-    EXPECT_EQ(form.SpeedButton3->text(), "Nouveau\ntexte");
+    EXPECT_EQ(form.SpeedButton3->text(), "Nouveau\n&texte");
     EXPECT_EQ(form.Delete2->text(), "Supprimer");
-    EXPECT_EQ(form.SpeedButton7->text(), "D\u00e9faire");
+    EXPECT_EQ(form.SpeedButton7->text(), "&D\u00e9faire");
     EXPECT_EQ(header(form.stringsModel()), "Textes d'origine");
     EXPECT_EQ(form.StatusBar1->currentMessage(), "Langues : 1   Textes : 2");
     EXPECT_EQ(recentTexts(), recent);
@@ -296,7 +296,7 @@ TEST_F(InterfaceLanguage, PickingTheMarkedLanguageDoesNothing)
     EXPECT_EQ(form.StatusBar1->currentMessage(), "untouched");
     EXPECT_EQ(form.Settings.Language, 7);
     EXPECT_EQ(form.LanguageGroup->checkedAction(), languageItem(form, kGerman));
-    EXPECT_EQ(form.SpeedButton1->text(), "Datei...");
+    EXPECT_EQ(form.SpeedButton1->text(), "&Datei...");
 }
 
 // Every text the windows show has its own row in the interface word list, so

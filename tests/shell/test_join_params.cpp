@@ -1,9 +1,12 @@
 #include "editor/shell/join_params.h"
 #include "editor/shell/program_start.h"
+#include "support/temp_dir.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 TEST(JoinParams, JoinsWithSingleBlanks)
 {
@@ -31,4 +34,33 @@ TEST(JoinParams, JoinsTheRecordedStartParameters)
     EXPECT_EQ(brixo::ProgramFolder(), "/opt/brixo");
     brixo::SetProgramStart(QCoreApplication::applicationFilePath(), {});
     EXPECT_EQ(brixo::JoinParams(), "");
+}
+
+TEST(ProgramStart, DataFilesLieBesideTheProgramOrInItsInstalledDataFolder)
+{
+    // bin/ as an installed program has it, share/brixo-editor/ beside it.
+    struct Case {
+        bool beside, installed;
+        const char* found;
+    };
+    const Case cases[] = {
+        {true, false, "bin/BrixoEditor.LNG"},
+        {false, true, "share/brixo-editor/BrixoEditor.LNG"},
+        {true, true, "bin/BrixoEditor.LNG"}, // the build folder's own copy wins
+        {false, false, "bin/BrixoEditor.LNG"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directories(dir.path() / "bin");
+        std::filesystem::create_directories(dir.path() / "share/brixo-editor");
+        if (c.beside)
+            dir.write("bin/BrixoEditor.LNG", "x");
+        if (c.installed)
+            dir.write("share/brixo-editor/BrixoEditor.LNG", "x");
+        const QString root = QString::fromStdString(dir.path().string());
+        brixo::SetProgramStart(root + "/bin/brixo-editor", {});
+        EXPECT_EQ(brixo::InterfaceWordListPath(), root + "/" + c.found) << c.beside << c.installed;
+        EXPECT_EQ(brixo::DataFilePath(root + "/bin", "Brixoeditor.html"), root + "/bin/Brixoeditor.html");
+    }
+    brixo::SetProgramStart(QCoreApplication::applicationFilePath(), {});
 }

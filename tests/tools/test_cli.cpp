@@ -45,19 +45,19 @@ TEST(BrixoLng, ErrorsAreOneLineWithTheSystemTextAndNoOutput)
     auto r = run({"dump", missing}, dir);
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+    EXPECT_EQ(r.err, "brixo-lng: " + missing + ": File not found\n");
 
     auto bytes = kevra::serializeWordList(kExample);
     const auto damaged = dir.write("damaged.lng", bytes.substr(0, bytes.size() - 2));
     r = run({"dump", damaged}, dir);
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "brixo-lng: Read beyond end of file\n");
+    EXPECT_EQ(r.err, "brixo-lng: " + damaged + ": Read beyond end of file\n");
 
     const auto badTsv = dir.write("bad.tsv", "#\tA\nx\n");
     r = run({"build", badTsv, "-o", dir.file("never.lng")}, dir);
     EXPECT_NE(r.code, 0);
-    EXPECT_EQ(r.err, "brixo-lng: line 2: expected 2 cells, found 1\n");
+    EXPECT_EQ(r.err, "brixo-lng: " + badTsv + ": line 2: expected 2 cells, found 1\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("never.lng")));
 }
 
@@ -73,4 +73,13 @@ TEST(BrixoLng, BadArgumentsAndHelp)
     const auto dumpHelp = run({"dump", "--help"}, dir);
     EXPECT_EQ(dumpHelp.code, 0);
     EXPECT_NE(dumpHelp.out.find("Usage: brixo-lng dump FILE"), std::string::npos);
+}
+
+TEST(BrixoLng, VersionIsTheProjectVersion)
+{
+    TempDir dir;
+    const auto r = run({"--version"}, dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "brixo-lng " BRIXO_PROJECT_VERSION "\n");
+    EXPECT_EQ(r.err, "");
 }

@@ -94,14 +94,14 @@ TEST(BrixoLngMerge, MissingOrDamagedInputIsAnErrorAndNothingIsWritten)
     const auto missing = dir.file("missing.lng");
     auto r = run({"merge", a, missing, "-o", a}, dir);
     EXPECT_NE(r.code, 0);
-    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+    EXPECT_EQ(r.err, "brixo-lng: " + missing + ": File not found\n");
     EXPECT_EQ(kevra::readWordListStrict(a), kA);
 
     const auto bytes = kevra::serializeWordList(kB);
     const auto damaged = dir.write("damaged.lng", bytes.substr(0, bytes.size() - 1));
     r = run({"merge", a, damaged, "-o", dir.file("out.lng")}, dir);
     EXPECT_NE(r.code, 0);
-    EXPECT_EQ(r.err, "brixo-lng: Read beyond end of file\n");
+    EXPECT_EQ(r.err, "brixo-lng: " + damaged + ": Read beyond end of file\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
 
     EXPECT_NE(run({"merge", a, "-o", dir.file("out.lng")}, dir).code, 0);
@@ -127,7 +127,7 @@ TEST(BrixoLngImportText, MissingTextFileIsAnError)
     const auto missing = dir.file("none.txt");
     const auto r = run({"import-text", list, missing, "-o", dir.file("out.lng")}, dir);
     EXPECT_NE(r.code, 0);
-    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+    EXPECT_EQ(r.err, "brixo-lng: " + missing + ": File not found\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
 }
 
@@ -160,7 +160,7 @@ TEST(BrixoLngScan, AnUnreadableSourceWritesNothing)
     const auto missing = dir.file("gone.pas");
     const auto r = run({"scan", list, p1, missing, "-o", list}, dir);
     EXPECT_NE(r.code, 0);
-    EXPECT_EQ(r.err, "brixo-lng: File not found " + missing + "\n");
+    EXPECT_EQ(r.err, "brixo-lng: " + missing + ": File not found\n");
     EXPECT_EQ(kevra::readWordListStrict(list), kA);
     EXPECT_NE(run({"scan", list, "-o", list}, dir).code, 0) << "at least one SOURCE";
 }

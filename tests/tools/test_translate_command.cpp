@@ -86,6 +86,8 @@ TEST_P(TranslateErrors, PrintOneLineAndNoOutput)
     std::string message = GetParam().message;
     if (const auto at = message.find("@missing"); at != std::string::npos)
         message.replace(at, 8, dir.file("missing.lng"));
+    if (const auto at = message.find("@cut"); at != std::string::npos)
+        message.replace(at, 4, dir.file("cut.lng"));
     const auto r = run(args, "Open\n");
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(r.out, "");
@@ -94,8 +96,9 @@ TEST_P(TranslateErrors, PrintOneLineAndNoOutput)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TranslateErrors,
-    testing::Values(ErrorCase{{"@missing", "Open"}, "Couldn't find the file: @missing"},
-                    ErrorCase{{"@cut", "Open"}, "Read beyond end of file"},
+    testing::Values(ErrorCase{{"@missing", "Open"}, "@missing: File not found"},
+                    ErrorCase{{"@cut", "Open"}, "@cut: Read beyond end of file"},
+                    ErrorCase{{"-", "--stdin"}, "standard input cannot hold both FILE and the texts"},
                     ErrorCase{{"@", "--language", "3", "Open"}, "Invalid language!"},
                     ErrorCase{{"@", "--language", "-1", "Open"}, "Invalid language!"},
                     ErrorCase{{"@", "--language", "x", "Open"}, "--language needs a whole number, not 'x'"},

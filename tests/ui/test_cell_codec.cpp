@@ -70,5 +70,43 @@ TEST(FileDialogFilters, BecomeQtNameFilters)
     }
 }
 
+// A cell is shown by its start: short ones whole, long ones cut after
+// MaxShownChars characters (never inside one) and marked with an ellipsis.
+TEST(CellCodec, ShownCellsAreBoundedAndCutBetweenCharacters)
+{
+    const QString ellipsis(QChar(0x2026));
+    const std::string euro = "\xE2\x82\xAC";        // one character, three bytes
+    const std::string clef = "\xF0\x9D\x84\x9E";    // one character, two UTF-16 units
+    const struct {
+        const char* what;
+        std::string bytes;
+        CellEncoding encoding;
+        QString expected;
+    } cases[] = {
+        {"short", "Open", CellEncoding::Utf8, "Open"},
+        {"exactly the limit", std::string(MaxShownChars, 'a'), CellEncoding::Utf8,
+         QString(MaxShownChars, 'a')},
+        {"one more", std::string(MaxShownChars + 1, 'a'), CellEncoding::Utf8,
+         QString(MaxShownChars, 'a') + ellipsis},
+        {"ten megabytes", std::string(10u << 20, 'b'), CellEncoding::Utf8, QString(MaxShownChars, 'b') + ellipsis},
+        {"ten megabytes, Windows-1252", std::string(10u << 20, '\xE9'), CellEncoding::Windows1252,
+         QString(MaxShownChars, QChar(0xE9)) + ellipsis},
+        {"three-byte characters", [&] { std::string s; for (int i = 0; i < 3000; ++i) s += euro; return s; }(),
+         CellEncoding::Utf8, QString(MaxShownChars, QChar(0x20AC)) + ellipsis},
+        {"a pair at the cut", std::string(MaxShownChars - 1, 'c') + clef + "d", CellEncoding::Utf8,
+         QString(MaxShownChars - 1, 'c') + ellipsis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeShownCell(c.bytes, c.encoding), c.expected) << c.what;
+    // The bytes decoded end inside a character: what that gives is not shown.
+    std::string clefs = "x";
+    for (int i = 0; i < 1200; ++i)
+        clefs += clef;
+    const QString shown = decodeShownCell(clefs, CellEncoding::Utf8);
+    EXPECT_FALSE(shown.contains(QChar(0xFFFD)));
+    EXPECT_LE(shown.size(), MaxShownChars + 1);
+    EXPECT_TRUE(shown.endsWith(ellipsis));
+}
+
 } // namespace
 } // namespace brixo

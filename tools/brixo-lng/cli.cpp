@@ -2,6 +2,8 @@
 
 #include "kevra/core/io_error.h"
 
+#include <kevra/version.h>
+
 #include <exception>
 
 namespace brixo::lng {
@@ -22,26 +24,36 @@ std::string Args::optionValue(const std::string& option)
 
 bool Args::wantsHelp() const
 {
-    for (const auto& a : args_)
+    for (const auto& a : args_) {
+        if (a == "--")
+            return false;
         if (a == "--help" || a == "-h")
             return true;
+    }
     return false;
 }
 
 namespace {
+
+const char* const kExitCodes = "\nExit status: 0 done, 1 failed, 2 bad usage.\n";
 
 std::string overview()
 {
     std::string text =
         "Usage: brixo-lng COMMAND [ARGUMENTS]\n"
         "Reads, writes and changes Brixo word lists (.lng files).\n\n"
+        "Options:\n"
+        "  --help        this overview\n"
+        "  --version     the version of brixo-lng\n\n"
         "Commands:\n";
     for (const auto& c : commands()) {
         text += "  " + c.name;
         text += std::string(c.name.size() < 14 ? 14 - c.name.size() : 1, ' ');
         text += c.summary + "\n";
     }
-    text += "\nRun 'brixo-lng COMMAND --help' for the arguments of one command.\n";
+    text += "\nRun 'brixo-lng COMMAND --help' for the arguments of one command.\n"
+            "A FILE of \"-\" is standard input, or standard output where written.\n";
+    text += kExitCodes;
     return text;
 }
 
@@ -58,44 +70,37 @@ int runCli(const std::vector<std::string>& argv, std::string& out, std::string& 
         out += overview();
         return 0;
     }
+    if (rest[0] == "--version") {
+        out += "brixo-lng " KEVRA_VERSION_STRING "\n";
+        return 0;
+    }
     for (const auto& c : commands()) {
         if (c.name != rest[0])
             continue;
         Args args({rest.begin() + 1, rest.end()});
         if (args.wantsHelp()) {
-            out += c.usage;
+            out += c.usage + kExitCodes;
             return 0;
         }
         Output output;
         try {
             c.run(args, output);
         } catch (const kevra::IoError& e) {
-            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 1;
         } catch (const CliError& e) {
-            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 2;
         } catch (const std::exception& e) {
-            err += "brixo-lng: " + std::string(e.what()) + "\n";
+            err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 1;
         }
+        err += output.notes;
         out += output.text;
-        return 0;
+        return output.exitCode;
     }
     err += "brixo-lng: unknown command '" + rest[0] + "' (see 'brixo-lng --help')\n";
     return 2;
-}
-
-} // namespace brixo::lng
-
-#include "kevra/core/file_bytes.h"
-
-namespace brixo::lng {
-
-void requireExistingFile(const std::string& path)
-{
-    if (!kevra::fileExists(path))
-        throw kevra::IoError(std::string(kevra::io_text::FileNotFound) + " " + path);
 }
 
 } // namespace brixo::lng

@@ -23,6 +23,7 @@ public:
     std::string next(const std::string& what);
     // The value of an option such as "-o FILE": the next argument, or an error.
     std::string optionValue(const std::string& option);
+    // "--help" or "-h" before any "--".
     bool wantsHelp() const;
 
 private:
@@ -34,6 +35,10 @@ private:
 // failure never leaves half an answer on standard output.
 struct Output {
     std::string text;
+    int exitCode = 0; // a command that found something to report (check) sets 1
+    std::string notes; // lines for standard error, whatever the outcome
+
+    void note(const std::string& line) { notes += "brixo-lng: " + line + "\n"; }
 };
 
 struct Command {
@@ -48,13 +53,5 @@ const std::vector<Command>& commands();
 
 // Runs the tool as main() would; returns the exit code.
 int runCli(const std::vector<std::string>& argv, std::string& out, std::string& err);
-
-} // namespace brixo::lng
-
-namespace brixo::lng {
-
-// Throws IoError("File not found " + path) when no such file exists, the
-// wording the editor uses for a missing word list.
-void requireExistingFile(const std::string& path);
 
 } // namespace brixo::lng

@@ -1,7 +1,9 @@
 #include "tools/brixo-lng/commands.h"
 #include "tools/brixo-lng/tsv_format.h"
+#include "tools/brixo-lng/tsv_text.h"
 
-#include "kevra/core/file_bytes.h"
+#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/options.h"
 
 namespace brixo::lng {
 
@@ -10,28 +12,25 @@ Command buildCommand()
     return {
         "build",
         "write a word list from the TSV form of 'dump'",
-        "Usage: brixo-lng build TSV -o FILE\n"
+        "Usage: brixo-lng build TSV [--utf8] -o FILE\n"
         "Reads the escaped TSV that 'brixo-lng dump' prints (a final LF is\n"
         "optional) and writes it as the word list FILE. A line with the wrong\n"
-        "number of cells or a bad escape is an error that names the line.\n",
+        "number of cells or a bad escape is an error that names the line.\n"
+        "  --utf8  read the text form of 'dump --utf8'\n",
         [](Args& args, Output&) {
-            std::string tsv, file;
-            while (!args.empty()) {
-                const std::string a = args.next("argument");
-                if (a == "-o")
-                    file = args.optionValue("-o");
-                else if (tsv.empty())
-                    tsv = a;
-                else
-                    throw CliError("unexpected argument '" + a + "'");
-            }
-            if (tsv.empty())
-                throw CliError("missing TSV");
-            if (file.empty())
+            const auto a = parseOptions(args, {{"-o", true}, {"--utf8"}});
+            a.expectOperands({"TSV"}, 1);
+            if (!a.has("-o"))
                 throw CliError("missing -o FILE");
-            requireExistingFile(tsv);
-            const auto contents = wordListFromTsv(kevra::readFileBytes(tsv));
-            kevra::writeWordList(file, contents);
+            const std::string& tsv = a.operands[0];
+            const std::string text = readInput(tsv);
+            kevra::WordListContents contents;
+            try {
+                contents = a.has("--utf8") ? wordListFromTextTsv(text) : wordListFromTsv(text);
+            } catch (const CliError& e) {
+                throw FileError(inputName(tsv) + ": " + e.what());
+            }
+            writeOutput(*a.value("-o"), kevra::serializeWordList(contents));
         },
     };
 }

@@ -23,8 +23,7 @@ Command importTextCommand()
             if (a.positional.size() > 2)
                 throw CliError("unexpected argument '" + a.positional[2] + "'");
             WordList list = readList(a.positional[0]);
-            requireExistingFile(a.positional[1]);
-            list.appendRows(importTextFile(list, a.positional[1]).rowsToAppend);
+            list.appendRows(importTextLines(list, readInput(a.positional[1])).rowsToAppend);
             writeList(a.output, list);
         },
     };

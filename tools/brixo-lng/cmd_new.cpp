@@ -1,9 +1,10 @@
 #include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/options.h"
 
 #include "editor/document/document_rules.h"
 #include "editor/document/word_list.h"
 
-#include "kevra/core/wordlist_file.h"
 
 namespace brixo::lng {
 
@@ -17,28 +18,22 @@ Command newCommand()
         "named, in order. Names are stored exactly as given (no upper-casing);\n"
         "an empty name or one given twice is an error.\n",
         [](Args& args, Output&) {
-            WordList list;
-            std::string file;
-            while (!args.empty()) {
-                const std::string a = args.next("argument");
-                if (a == "--language" || a == "-l") {
-                    std::string name = args.optionValue(a);
-                    if (name.empty())
-                        throw CliError("a language name must not be empty");
-                    if (languageNameTaken(list, name))
-                        throw CliError("Language already exists! (" + name + ")");
-                    list.addLanguage(std::move(name));
-                } else if (a == "-o") {
-                    if (!file.empty())
-                        throw CliError("-o given twice");
-                    file = args.optionValue("-o");
-                } else {
-                    throw CliError("unexpected argument '" + a + "'");
-                }
-            }
-            if (file.empty())
+            const auto parsed = parseOptions(args, {{"--language", true, true}, {"-l", true, true}, {"-o", true}});
+            parsed.expectOperands({}, 0);
+            if (!parsed.has("-o"))
                 throw CliError("missing -o FILE");
-            kevra::writeWordList(file, list.toContents());
+            const std::string file = *parsed.value("-o");
+            WordList list;
+            for (const auto& [option, value] : parsed.options) {
+                if (option == "-o")
+                    continue;
+                if (value.empty())
+                    throw CliError("a language name must not be empty");
+                if (languageNameTaken(list, value))
+                    throw CliError("Language already exists! (" + value + ")");
+                list.addLanguage(value);
+            }
+            writeList(file, list);
         },
     };
 }

@@ -25,8 +25,7 @@ Command scanCommand()
             WordList list = readList(a.positional[0]);
             SourceScanner scanner(list);
             for (size_t i = 1; i < a.positional.size(); ++i) {
-                requireExistingFile(a.positional[i]);
-                list.appendRows(scanner.scanFile(a.positional[i]));
+                list.appendRows(scanner.scanText(readInput(a.positional[i])));
             }
             writeList(a.output, list);
         },

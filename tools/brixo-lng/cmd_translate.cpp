@@ -1,4 +1,5 @@
 #include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/file_access.h"
 #include "tools/brixo-lng/tsv_format.h"
 
 #include "kevra/core/io_error.h"
@@ -69,6 +70,8 @@ TranslateArgs parseArgs(Args& args)
         throw CliError("missing FILE");
     a.file = positional.front();
     a.texts.assign(positional.begin() + 1, positional.end());
+    if (a.fromStdin && a.file == "-")
+        throw CliError("standard input cannot hold both FILE and the texts");
     if (a.fromStdin && !a.texts.empty())
         throw CliError("give TEXT arguments or --stdin, not both");
     if (!a.fromStdin && a.texts.empty())
@@ -76,7 +79,8 @@ TranslateArgs parseArgs(Args& args)
     return a;
 }
 
-// The lines of standard input; a final LF is optional.
+// The lines of standard input; a final LF is optional, and a CR before an LF
+// belongs to the line end.
 std::vector<std::string> readStdinLines()
 {
     const std::string input(std::istreambuf_iterator<char>(std::cin), {});
@@ -88,27 +92,21 @@ std::vector<std::string> readStdinLines()
             lines.push_back(input.substr(from));
             break;
         }
-        lines.push_back(input.substr(from, end - from));
+        lines.push_back(input.substr(from, end - from - (end > from && input[end - 1] == '\r')));
         from = end + 1;
     }
     return lines;
 }
 
-// Loads the table as the component does; what the component passes over in
-// silence becomes an error here, since a tool must not answer from no table.
+// Loads the table with the component's lenient reader; what the component
+// passes over in silence becomes an error here, since a tool must not answer
+// from no table.
 void load(const std::string& file, kevra::TranslationTable& table)
 {
-    const auto outcome = kevra::loadLanguageList(file, table);
-    switch (outcome.status) {
-    case kevra::LoadResult::Loaded:
-        return;
-    case kevra::LoadResult::NotFound:
-        throw kevra::IoError("Couldn't find the file: " + file);
-    case kevra::LoadResult::Unreadable:
-        throw kevra::IoError(outcome.ioError);
-    case kevra::LoadResult::EndsInHeader:
-        throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
-    }
+    kevra::WordListContents contents;
+    if (!kevra::parseWordListLenient(readInput(file), contents))
+        throw FileError(inputName(file) + ": " + kevra::io_text::ReadBeyondEnd);
+    table.load(std::move(contents));
 }
 
 int chooseLanguage(const TranslateArgs& a, const kevra::TranslationTable& table)

@@ -12,6 +12,10 @@ const std::vector<Command>& commands()
         importTextCommand(),
         scanCommand(),
         translateCommand(),
+        checkCommand(),
+        statsCommand(),
+        exportCommand(),
+        importCommand(),
     };
     return all;
 }

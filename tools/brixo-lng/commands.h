@@ -12,5 +12,9 @@ Command mergeCommand();
 Command importTextCommand();
 Command scanCommand();
 Command translateCommand();
+Command checkCommand();
+Command statsCommand();
+Command exportCommand();
+Command importCommand();
 
 } // namespace brixo::lng

@@ -3,8 +3,8 @@
 // Helpers shared by the commands that change a word list and write it out.
 
 #include "tools/brixo-lng/cli.h"
-
-#include "editor/document/word_list.h"
+#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/options.h"
 
 #include <string>
 #include <vector>
@@ -14,16 +14,11 @@ namespace brixo::lng {
 struct ListArgs {
     std::vector<std::string> positional;
     std::string output; // the value of -o
+    ParsedArgs parsed;  // every option, for the command's own ones
 };
 
-// Positional arguments and a required "-o FILE"; "--" ends the options.
-ListArgs parseListArgs(Args& args);
-
-// The word list in a file, read whole with the editor's strict reader.
-// A missing file is "File not found " + path.
-WordList readList(const std::string& path);
-
-// Writes the list so that `path` is replaced only when complete.
-void writeList(const std::string& path, const WordList& list);
+// Operands and a required "-o FILE", with any of `extra` options; "--" ends
+// the options.
+ListArgs parseListArgs(Args& args, const std::vector<OptionSpec>& extra = {});
 
 } // namespace brixo::lng

@@ -1,0 +1,23 @@
+#pragma once
+
+// CSV as RFC 4180 writes it: UTF-8, CR LF line ends, a field in double
+// quotes when it holds a comma, a quote, CR or LF (quotes doubled). The first
+// record is the header "native,<language>..."; then one record per string.
+// Texts here are UTF-8 (see list_text.h for a list's own bytes).
+
+#include "kevra/core/wordlist_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace brixo::formats {
+
+std::string writeCsv(const kevra::WordListContents& table);
+
+// Reads such a file (LF alone also ends a record; a UTF-8 byte order mark is
+// skipped). The header's first field is the native column whatever its name.
+// Throws kevra::IoError("line N: ...") on an unclosed quote, a record with
+// the wrong number of fields or text that is not UTF-8.
+kevra::WordListContents readCsv(std::string_view bytes);
+
+} // namespace brixo::formats

@@ -1,0 +1,329 @@
+#include "editor/document/formats/po.h"
+
+#include "kevra/core/codepage.h"
+#include "kevra/core/io_error.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace brixo::formats {
+
+namespace {
+
+constexpr size_t kWidth = 79; // gettext's page width
+
+std::string escapeC(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '"': out += "\\\""; continue;
+        case '\n': out += "\\n"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\a': out += "\\a"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\v': out += "\\v"; continue;
+        }
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            out += '\\';
+            out += static_cast<char>('0' + (b >> 6));
+            out += static_cast<char>('0' + (b >> 3 & 7));
+            out += static_cast<char>('0' + (b & 7));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Columns the escaped text takes: one per character.
+size_t columns(std::string_view utf8)
+{
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// `keyword "text"`, or `keyword ""` and the text in lines that end after
+// each \n and, where too long, after a blank.
+void appendString(std::string& out, std::string_view keyword, std::string_view text)
+{
+    const std::string escaped = escapeC(text);
+    const size_t innerBreak = escaped.find("\\n");
+    const bool breaksInside = innerBreak != std::string::npos && innerBreak + 2 < escaped.size();
+    if (!breaksInside && keyword.size() + 3 + columns(escaped) <= kWidth) {
+        out.append(keyword).append(" \"").append(escaped).append("\"\n");
+        return;
+    }
+    out.append(keyword).append(" \"\"\n");
+    std::string_view rest = escaped;
+    while (!rest.empty()) {
+        size_t end = rest.find("\\n");
+        end = end == std::string_view::npos ? rest.size() : end + 2;
+        // A line of its own at most kWidth wide with its quotes, broken after a blank.
+        if (columns(rest.substr(0, end)) + 2 > kWidth) {
+            size_t fit = 0, cols = 0;
+            for (size_t i = 0; i < end && cols + 2 < kWidth; ++i) {
+                cols += (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80;
+                if (rest[i] == ' ')
+                    fit = i + 1;
+            }
+            if (fit > 0)
+                end = fit;
+        }
+        out.append("\"").append(rest.substr(0, end)).append("\"\n");
+        rest.remove_prefix(end);
+    }
+}
+
+[[noreturn]] void fail(size_t line, const std::string& what)
+{
+    throw kevra::IoError("line " + std::to_string(line) + ": " + what);
+}
+
+int octal(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+int hex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The text of a quoted string that starts `line` (after blanks).
+std::string unquote(std::string_view s, size_t lineNo)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"')
+        fail(lineNo, "a string must be in double quotes");
+    s = s.substr(1, s.size() - 2);
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"')
+            fail(lineNo, "a double quote inside a string must be written \\\"");
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i == s.size())
+            fail(lineNo, "backslash at the end of a string");
+        switch (s[i]) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'v': out += '\v'; break;
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        case '\'': out += '\''; break;
+        case '?': out += '?'; break;
+        case 'x': {
+            int value = 0, digits = 0;
+            while (i + 1 < s.size() && hex(s[i + 1]) >= 0 && digits < 2)
+                value = value * 16 + hex(s[++i]), ++digits;
+            if (digits == 0)
+                fail(lineNo, "\\x needs hex digits");
+            out += static_cast<char>(value);
+            break;
+        }
+        default: {
+            if (octal(s[i]) < 0)
+                fail(lineNo, std::string("unknown escape \\") + s[i]);
+            int value = octal(s[i]), digits = 1;
+            while (i + 1 < s.size() && octal(s[i + 1]) >= 0 && digits < 3)
+                value = value * 8 + octal(s[++i]), ++digits;
+            out += static_cast<char>(value);
+        }
+        }
+    }
+    return out;
+}
+
+std::string headerField(std::string_view header, std::string_view name)
+{
+    size_t from = 0;
+    while (from < header.size()) {
+        size_t end = header.find('\n', from);
+        if (end == std::string_view::npos)
+            end = header.size();
+        const auto line = header.substr(from, end - from);
+        if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == ':') {
+            auto value = line.substr(name.size() + 1);
+            while (!value.empty() && value.front() == ' ')
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\r'))
+                value.remove_suffix(1);
+            return std::string(value);
+        }
+        from = end + 1;
+    }
+    return {};
+}
+
+std::string lower(std::string s)
+{
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// One entry as it is gathered line by line.
+struct Entry {
+    size_t line = 0;
+    bool fuzzy = false;
+    bool plural = false;
+    std::optional<std::string> context, id, str;
+    std::string* last = nullptr; // the string that continuation lines extend
+    std::string unused;          // plural strings, read and left out
+
+    bool started() const { return context || id || str; }
+};
+
+} // namespace
+
+std::string writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages)
+{
+    std::string out;
+    out += "msgid \"\"\nmsgstr \"\"\n";
+    out += "\"Project-Id-Version: " + escapeC(project) + "\\n\"\n";
+    out += "\"PO-Revision-Date: \\n\"\n\"Last-Translator: \\n\"\n\"Language-Team: \\n\"\n";
+    out += "\"Language: " + escapeC(language) + "\\n\"\n";
+    out += "\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    out += "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    for (const auto& m : messages) {
+        out += '\n';
+        appendString(out, "msgid", m.id);
+        appendString(out, "msgstr", m.str);
+    }
+    return out;
+}
+
+PoRead readPo(std::string_view bytes)
+{
+    PoRead result;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    Entry entry;
+    bool headerSeen = false;
+
+    auto finish = [&] {
+        if (!entry.started()) {
+            entry = {};
+            return;
+        }
+        if (!entry.id || !entry.str)
+            fail(entry.line, entry.id ? "msgstr missing" : "msgid missing");
+        const std::string where = "line " + std::to_string(entry.line) + ": ";
+        if (entry.id->empty() && !entry.context && !headerSeen) {
+            headerSeen = true;
+            const std::string contentType = headerField(*entry.str, "Content-Type");
+            const auto at = lower(contentType).find("charset=");
+            const std::string charset = at == std::string::npos ? "" : lower(contentType.substr(at + 8));
+            if (!charset.empty() && charset != "utf-8" && charset != "charset" && charset != "ascii"
+                && charset != "us-ascii")
+                fail(entry.line, "charset " + contentType.substr(at + 8) + " is not UTF-8; convert the file with msgconv");
+            result.language = headerField(*entry.str, "Language");
+        } else if (entry.plural) {
+            result.notes.push_back(where + "plural forms are not supported; left out: " + *entry.id);
+        } else if (entry.fuzzy) {
+            result.notes.push_back(where + "fuzzy translation left out: " + *entry.id);
+        } else {
+            result.messages.push_back({std::move(*entry.id), std::move(*entry.str)});
+        }
+        entry = {};
+    };
+
+    size_t lineNo = 0;
+    size_t from = 0;
+    while (from < bytes.size()) {
+        size_t end = bytes.find('\n', from);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(from, end - from);
+        from = end + 1;
+        ++lineNo;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        if (line[0] == '#') {
+            // A comment after the strings starts the next entry.
+            if (entry.str)
+                finish();
+            if (line.substr(0, 2) == "#,") {
+                if (line.find("fuzzy") != std::string_view::npos)
+                    entry.fuzzy = true;
+            }
+            continue; // "#~" obsolete entries are comments too
+        }
+        if (line[0] == '"') {
+            if (!entry.last)
+                fail(lineNo, "a string continues nothing");
+            *entry.last += unquote(line, lineNo);
+            continue;
+        }
+        const size_t blank = std::min(line.find_first_of(" \t"), line.size());
+        const std::string_view keyword = line.substr(0, blank);
+        std::string_view rest = line.substr(blank);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+        if ((keyword == "msgctxt" || keyword == "msgid") && entry.str)
+            finish();
+        if (!entry.started())
+            entry.line = lineNo;
+        if (keyword == "msgctxt") {
+            if (entry.context || entry.id)
+                fail(lineNo, "msgctxt out of place");
+            entry.context = unquote(rest, lineNo);
+            entry.last = &*entry.context;
+        } else if (keyword == "msgid") {
+            if (entry.id)
+                fail(lineNo, "msgid out of place");
+            entry.id = unquote(rest, lineNo);
+            entry.last = &*entry.id;
+        } else if (keyword == "msgid_plural") {
+            if (!entry.id || entry.str)
+                fail(lineNo, "msgid_plural out of place");
+            entry.plural = true;
+            entry.unused = unquote(rest, lineNo);
+            entry.last = &entry.unused;
+        } else if (keyword == "msgstr" || keyword.substr(0, 7) == "msgstr[") {
+            if (!entry.id)
+                fail(lineNo, "msgstr without msgid");
+            if (keyword == "msgstr" && !entry.str) {
+                entry.str = unquote(rest, lineNo);
+                entry.last = &*entry.str;
+            } else {
+                // plural forms: keep the first, the entry is left out anyway
+                std::string text = unquote(rest, lineNo);
+                if (!entry.str) {
+                    entry.str = std::move(text);
+                    entry.last = &*entry.str;
+                } else {
+                    entry.unused = std::move(text);
+                    entry.last = &entry.unused;
+                }
+            }
+        } else {
+            fail(lineNo, "unknown keyword '" + std::string(keyword) + "'");
+        }
+    }
+    finish();
+    for (const auto& m : result.messages)
+        if (!kevra::isValidUtf8(m.id) || !kevra::isValidUtf8(m.str))
+            throw kevra::IoError("a string is not valid UTF-8: " + m.id);
+    return result;
+}
+
+} // namespace brixo::formats

@@ -1,0 +1,36 @@
+#pragma once
+
+// gettext PO files: one language per file. The native string is the msgid,
+// the translation the msgstr; the header names the language and declares
+// UTF-8. Texts here are UTF-8 (see list_text.h for a list's own bytes).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brixo::formats {
+
+struct PoMessage {
+    std::string id, str;
+};
+
+// A PO file of `messages` for the language `language`; `project` goes into
+// Project-Id-Version. Long strings and those with line breaks are wrapped as
+// gettext wraps them. An empty msgid is the header's, so the caller leaves
+// such messages out, and duplicates, which gettext refuses.
+std::string writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages);
+
+struct PoRead {
+    std::string language;             // the header's Language:, or empty
+    std::vector<PoMessage> messages;  // in file order; header, fuzzy, plural and obsolete ones left out
+    std::vector<std::string> notes;   // "line N: ..." for what was left out
+};
+
+// Reads a PO file: comments, msgctxt (the context is not kept), "#, fuzzy"
+// (left out, with a note), plural forms (left out, with a note), obsolete
+// "#~" entries (left out), strings continued over several lines, C escapes.
+// Throws kevra::IoError("line N: ...") on a malformed file or a charset other
+// than UTF-8 (or the template's CHARSET, or ASCII).
+PoRead readPo(std::string_view bytes);
+
+} // namespace brixo::formats

@@ -1,0 +1,31 @@
+#pragma once
+
+// XLIFF 1.2: one <file> per language, one <trans-unit> per string with the
+// native string as <source> and the translation as <target>. Texts here are
+// UTF-8 (see list_text.h for a list's own bytes).
+
+#include "kevra/core/wordlist_file.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brixo::formats {
+
+struct XliffWritten {
+    std::string bytes;
+    std::vector<std::string> notes; // strings XML cannot hold (control characters), left out
+};
+
+// `table`: the native strings and the translations into its languages, each
+// of which becomes a <file> named `original`. The language's name is kept in
+// brixo:language (and in target-language where it is a language tag).
+XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table);
+
+// The languages of the <file>s and, per <source> text, the translations
+// (empty where a unit has no <target>). Units are matched by their source
+// text, the last one deciding. Throws kevra::IoError on XML that is not well
+// formed or not XLIFF; no external entity or DTD is ever loaded.
+kevra::WordListContents readXliff(std::string_view bytes);
+
+} // namespace brixo::formats

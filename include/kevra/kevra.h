@@ -1,0 +1,117 @@
+#pragma once
+
+#include <kevra/kevra_export.h>
+#include <kevra/version.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TKevraPrivate;
+
+// The run-time translation component: loads a word list, holds the target
+// language and translates texts, string lists and (see the walks below)
+// whole object trees into it. A program puts one on a form, loads its word
+// list, sets Language and translates.
+//
+// Link Kevra::Kevra (pkg-config: kevra) in a program with widgets: its
+// messages then appear in an error box. Kevra::Core (kevra-core) is the same
+// component on QtCore alone; its messages go to standard error.
+class KEVRA_EXPORT TKevra : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool FilterSymbols READ FilterSymbols WRITE SetFilterSymbols NOTIFY filterSymbolsChanged)
+    Q_PROPERTY(int Language READ Language WRITE writeLanguage NOTIFY languageChanged)
+    Q_PROPERTY(bool CaseSensitive READ CaseSensitive WRITE SetCaseSensitive NOTIFY caseSensitiveChanged)
+    Q_PROPERTY(bool SearchSubStrings READ SearchSubStrings WRITE SetSearchSubStrings NOTIFY searchSubStringsChanged)
+
+public:
+    // Receives the component's two messages ("Couldn't find the file: ..."
+    // and "Invalid language!").
+    using MessageHandler = std::function<void(const QString& text)>;
+
+    explicit TKevra(QObject* owner = nullptr);
+    ~TKevra() override;
+
+    bool FilterSymbols() const;
+    void SetFilterSymbols(bool value);
+    int Language() const;
+    // Accepts 0 to LanguageCount(); anything else is refused with "Invalid
+    // language!" and leaves Language as it was. Returns whether it took it.
+    bool SetLanguage(int value);
+    bool CaseSensitive() const;
+    void SetCaseSensitive(bool value);
+    bool SearchSubStrings() const;
+    void SetSearchSubStrings(bool value);
+
+    // Replaces every line by its translation from language `source`.
+    void TranslateTStrings(QStringList& list, int source) const;
+    // The text translated from language `source` into Language().
+    void Translate(const QString& text, int source, QString& result) const;
+    QString Translate(const QString& text, int source) const;
+
+    // Writes the texts of a component (and, when recursive, of the named
+    // components it owns, depth first) to a text file, one value per line
+    // ended by CR LF, in the table's encoding, "&" removed when FilterSymbols.
+    // Does nothing without a component; reports nothing.
+    void WriteStringsToFile(const QString& fileName, QObject* component, bool recursive) const;
+    // Translates the text properties of one component in place; writes only
+    // values that change.
+    void TranslateStrs(QObject* component, int source) const;
+    // Translates the component and, if it has a name, the components it owns:
+    // recursively those that own further components when `recursive`.
+    void TranslateComponent(QObject* component, bool recursive, int source) const;
+
+    // Loads a word list as the translation table. A missing file is reported
+    // and changes nothing; so does an unreadable one or one that ends before
+    // its language names are complete (silently). A file damaged inside its
+    // rows keeps the rows before the damage. Returns whether the table was
+    // replaced. The selected language never changes here.
+    bool LoadLanguageList(const QString& fileName);
+    // Number 1..LanguageCount() of the first language of that name (a-z
+    // compared without case), or -1.
+    int LanguageByName(const QString& name) const;
+
+    int LanguageCount() const;
+    // The name of language 1..LanguageCount(); empty for any other number.
+    QString LanguageName(int language) const;
+    // Native strings in the table; -1 while nothing has been loaded.
+    int StringCount() const;
+
+    // How texts cross between QString and the table's bytes: "UTF-8" when
+    // every cell of the loaded table is valid UTF-8, else "windows-1252".
+    // Harvest and missing-texts files are written in it.
+    QString encodingName() const;
+
+    // Records every native text (source language 0) that Translate finds
+    // neither whole nor as a substring: each text once, appended to this file
+    // in the form the editor's "Import strings..." reads (one text per line,
+    // CR LF, the table's encoding; "&" removed when FilterSymbols). Texts
+    // already in the file are not added again. An empty path stops recording.
+    void SetMissingTextsFile(const QString& fileName);
+    QString MissingTextsFile() const;
+
+    // An empty handler restores the default: an error box when the program
+    // linked Kevra::Kevra and a widget application runs, else a line on
+    // standard error.
+    void setMessageHandler(MessageHandler handler);
+
+Q_SIGNALS:
+    void filterSymbolsChanged(bool value);
+    void languageChanged(int language);
+    void caseSensitiveChanged(bool value);
+    void searchSubStringsChanged(bool value);
+    // A word list was loaded: the languages and strings may differ.
+    void languageListLoaded();
+    // A native text that found no translation, once per text (whether or not
+    // a missing-texts file is set), as it was looked up.
+    void untranslated(const QString& text) const;
+
+private:
+    // The property's writer: Qt wants a writer that returns nothing.
+    void writeLanguage(int value);
+
+    std::unique_ptr<TKevraPrivate> d;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+// What a TKevra holds. Internal to the library: installed headers never
+// include this (it names the core's types).
+
+#include "kevra/core/translation_table.h"
+#include "kevra/missing_texts.h"
+
+#include <kevra/kevra.h>
+
+#include <string>
+
+class TKevraPrivate {
+public:
+    int FLanguage = 0;
+    bool FFilterSymbols = false;
+    bool FSearchSubStrings = false;
+    bool FCaseSensitive = false;
+    kevra::TranslationTable table;
+    TKevra::MessageHandler messageHandler;
+    kevra::MissingTexts missing;
+
+    kevra::TextEncoding encoding() const { return table.encoding(); }
+};
+
+namespace kevra {
+
+// The lines WriteStringsToFile writes for a component, as bytes.
+void writeComponentStrings(QObject* component, bool recursive, TextEncoding encoding, bool filterSymbols,
+                           std::string& out);
+
+// The component's messages when no handler is set: an error box in the
+// widgets build, else standard error.
+void showDefaultMessage(const QObject* owner, const QString& text);
+
+} // namespace kevra

@@ -1,0 +1,183 @@
+// The readers and writers of the translators' formats (PO, CSV, XLIFF) on
+// their own; the round trips through brixo-lng are tested with the tool.
+
+#include "editor/document/formats/csv.h"
+#include "editor/document/formats/po.h"
+#include "editor/document/formats/xliff.h"
+
+#include "kevra/core/io_error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace brixo::formats;
+using Contents = kevra::WordListContents;
+
+TEST(PoReader, ReadsWhatGettextWrites)
+{
+    const std::string po = "# translator's comment\n"
+                           "msgid \"\"\n"
+                           "msgstr \"\"\n"
+                           "\"Language: de\\n\"\n"
+                           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                           "\n"
+                           "#. extracted\n"
+                           "#: main.c:12\n"
+                           "#, c-format\n"
+                           "msgid \"Open %s\"\n"
+                           "msgstr \"%s \\303\\266ffnen\"\n"
+                           "\n"
+                           "msgctxt \"menu\"\n"
+                           "msgid \"\"\n"
+                           "\"Line one\\n\"\n"
+                           "\"two \\\"quoted\\\"\\t\\\\ end\"\n"
+                           "msgstr \"\"\n"
+                           "\"Zeile\\r\\n\"\n"
+                           "\"zwei\"\n"
+                           "#, fuzzy\n"
+                           "msgid \"Close\"\n"
+                           "msgstr \"Schliessen\"\n"
+                           "\n"
+                           "msgid \"file\"\n"
+                           "msgid_plural \"files\"\n"
+                           "msgstr[0] \"Datei\"\n"
+                           "msgstr[1] \"Dateien\"\n"
+                           "\n"
+                           "#~ msgid \"Old\"\n"
+                           "#~ msgstr \"Alt\"\n"
+                           "msgid \"Save\"\r\n"
+                           "msgstr \"\"\r\n";
+    const PoRead read = readPo(po);
+    EXPECT_EQ(read.language, "de");
+    ASSERT_EQ(read.messages.size(), 3u);
+    EXPECT_EQ(read.messages[0].id, "Open %s");
+    EXPECT_EQ(read.messages[0].str, "%s \xC3\xB6" "ffnen");
+    EXPECT_EQ(read.messages[1].id, "Line one\ntwo \"quoted\"\t\\ end");
+    EXPECT_EQ(read.messages[1].str, "Zeile\r\nzwei");
+    EXPECT_EQ(read.messages[2].id, "Save");
+    EXPECT_EQ(read.messages[2].str, "");
+    EXPECT_EQ(read.notes, (std::vector<std::string>{"line 21: fuzzy translation left out: Close",
+                                                    "line 24: plural forms are not supported; left out: file"}));
+}
+
+TEST(PoReader, ErrorsNameTheLine)
+{
+    struct Case {
+        std::string po, error;
+    } cases[] = {
+        {"msgid \"a\"\nmsgstr \"b\n", "line 2: a string must be in double quotes"},
+        {"msgid \"a\"\nmsgstr \"\\q\"\n", "line 2: unknown escape \\q"},
+        {"msgid \"a\"\n\nmsgid \"b\"\nmsgstr \"\"\n", "line 3: msgid out of place"},
+        {"msgid \"a\"\n", "line 1: msgstr missing"},
+        {"msgstr \"a\"\n", "line 1: msgstr without msgid"},
+        {"\"a\"\n", "line 1: a string continues nothing"},
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
+         "line 1: charset ISO-8859-1 is not UTF-8; convert the file with msgconv"},
+    };
+    for (const auto& c : cases) {
+        try {
+            readPo(c.po);
+            ADD_FAILURE() << c.po;
+        } catch (const kevra::IoError& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+}
+
+TEST(PoWriter, WrapsAsGettextDoes)
+{
+    const std::string longText = "This sentence is long enough that gettext would wrap it over two lines of the file.";
+    const std::string po = writePo("l.lng", "DE", {{"a\tb\"c\\d\x01", "x"}, {"one\ntwo\n", ""}, {longText, "y"}});
+    EXPECT_NE(po.find("\nmsgid \"a\\tb\\\"c\\\\d\\001\"\nmsgstr \"x\"\n"), std::string::npos) << po;
+    EXPECT_NE(po.find("\nmsgid \"\"\n\"one\\n\"\n\"two\\n\"\nmsgstr \"\"\n"), std::string::npos) << po;
+    EXPECT_NE(po.find("\nmsgid \"\"\n\"This sentence is long enough that gettext would wrap it over two lines of \"\n"
+                      "\"the file.\"\n"),
+              std::string::npos)
+        << po;
+    EXPECT_NE(po.find("\"Language: DE\\n\"\n"), std::string::npos);
+    EXPECT_NE(po.find("\"Content-Type: text/plain; charset=UTF-8\\n\"\n"), std::string::npos);
+    const PoRead back = readPo(po);
+    ASSERT_EQ(back.messages.size(), 3u);
+    EXPECT_EQ(back.messages[0].id, "a\tb\"c\\d\x01");
+    EXPECT_EQ(back.messages[1].id, "one\ntwo\n");
+    EXPECT_EQ(back.messages[2].id, longText);
+}
+
+TEST(Csv, QuotesOnlyWhatNeedsItAndReadsItBack)
+{
+    const Contents table{{"DE", "FR, BE"}, {{"a,b", "say \"hi\"", "x\r\ny"}, {"plain", "", " blank "}}};
+    const std::string csv = writeCsv(table);
+    EXPECT_EQ(csv, "native,DE,\"FR, BE\"\r\n\"a,b\",\"say \"\"hi\"\"\",\"x\r\ny\"\r\nplain,, blank \r\n");
+    EXPECT_EQ(readCsv(csv), table);
+    EXPECT_EQ(readCsv("\xEF\xBB\xBFnative,DE\na,b\n"), (Contents{{"DE"}, {{"a", "b"}}}));
+    EXPECT_EQ(readCsv(writeCsv({{}, {{""}, {"x"}}})), (Contents{{}, {{""}, {"x"}}}));
+}
+
+TEST(Csv, ErrorsNameTheLine)
+{
+    struct Case {
+        std::string csv, error;
+    } cases[] = {
+        {"native,DE\n\"a\nb,c\n", "line 2: a quoted field is not closed"},
+        {"native,DE\na,b,c\n", "line 2: expected 2 fields, found 3"},
+        {"native,DE\na\"b,c\n", "line 2: a quote inside an unquoted field"},
+        {"native,DE\n\"a\"x,c\n", "line 2: text after a closing quote"},
+        {"native,DE\n\xE9,c\n", "line 1: the file is not UTF-8"},
+        {"", "line 1: the header 'native,<language>...' is missing"},
+    };
+    for (const auto& c : cases) {
+        try {
+            readCsv(c.csv);
+            ADD_FAILURE() << c.csv;
+        } catch (const kevra::IoError& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+}
+
+TEST(Xliff, OneFilePerLanguageAndBack)
+{
+    const Contents table{{"DE", "PORTUGUESE (BR)"},
+                         {{"&Open <b>", "\xC3\x96" "ffnen", ""}, {"a\r\nb \"q\"", "x\ty", "z"}, {"  ", " ", ""}}};
+    const auto written = writeXliff("l.lng", table);
+    EXPECT_TRUE(written.notes.empty());
+    EXPECT_NE(written.bytes.find("target-language=\"DE\" brixo:language=\"DE\""), std::string::npos);
+    EXPECT_NE(written.bytes.find("source-language=\"en\" brixo:language=\"PORTUGUESE (BR)\""), std::string::npos);
+    EXPECT_NE(written.bytes.find("<source>&amp;Open &lt;b&gt;</source>"), std::string::npos);
+    EXPECT_EQ(readXliff(written.bytes), table);
+}
+
+TEST(Xliff, ControlCharactersAreLeftOutWithANote)
+{
+    const auto written = writeXliff("l.lng", {{"DE"}, {{"a\x01", "b"}, {"c", "d"}}});
+    EXPECT_EQ(written.notes, std::vector<std::string>{"row 1, DE: a control character XML cannot hold; left out"});
+    EXPECT_EQ(readXliff(written.bytes), (Contents{{"DE"}, {{"c", "d"}}}));
+}
+
+TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)
+{
+    const std::string other = "<?xml version=\"1.0\"?>\n"
+                              "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+                              " <file original=\"x\" source-language=\"en\" target-language=\"fr\" datatype=\"plaintext\">\n"
+                              "  <body><group>\n"
+                              "   <trans-unit id=\"a\"><source>Open</source><target>Ouvrir</target>\n"
+                              "    <alt-trans><source>Open</source><target>Wrong</target></alt-trans></trans-unit>\n"
+                              "   <trans-unit id=\"b\"><source><![CDATA[<Save>]]></source></trans-unit>\n"
+                              "  </group></body>\n"
+                              " </file>\n"
+                              "</xliff>\n";
+    EXPECT_EQ(readXliff(other), (Contents{{"fr"}, {{"Open", "Ouvrir"}, {"<Save>", ""}}}));
+
+    const std::string entity = "<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n"
+                               "<xliff version=\"1.2\"><file target-language=\"fr\"><body>"
+                               "<trans-unit id=\"1\"><source>&e;</source><target>t</target></trans-unit>"
+                               "</body></file></xliff>\n";
+    const auto read = readXliff(entity);
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0][0].find("root"), std::string::npos);
+    EXPECT_THROW(readXliff("<xliff><file>"), kevra::IoError);
+    EXPECT_THROW(readXliff("<html/>"), kevra::IoError);
+}
+
+} // namespace

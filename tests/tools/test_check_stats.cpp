@@ -1,0 +1,115 @@
+// End-to-end tests of "brixo-lng check" and "brixo-lng stats".
+
+#include "kevra/core/wordlist_file.h"
+#include "support/run_tool.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ToolResult run(const std::vector<std::string>& args, const TempDir& dir)
+{
+    return runTool(BRIXO_LNG_EXE, args, dir);
+}
+
+// One problem of each kind, in DE; FR is clean but for one untranslated row.
+const kevra::WordListContents kList{
+    {"DE", "FR"},
+    {{"&Open", "\xC3\x96" "ffnen", "&Ouvrir"},
+     {"Save %s", "Speichern", "Enregistrer %s"},
+     {"Name:", "Name", "Nom :"},
+     {" Yes", "Ja", " Oui"},
+     {"Line\r\nTwo", "Zeile", "Ligne\nDeux"},
+     {"Cancel", "Cancel", ""},
+     {"", "", ""}}};
+
+struct CheckCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string expected; // "@" stands for the file's path
+    int code;
+};
+
+class Check : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(Check, PrintsOneLinePerProblemAndFailsWhenThereIsOne)
+{
+    TempDir dir;
+    const auto file = dir.file("l.lng");
+    kevra::writeWordList(file, kList);
+    std::vector<std::string> args{"check", file};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto r = run(args, dir);
+    std::string expected = GetParam().expected;
+    for (size_t at; (at = expected.find('@')) != std::string::npos;)
+        expected.replace(at, 1, file);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.code, GetParam().code) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Check,
+    testing::Values(
+        CheckCase{"Everything", {},
+                  "@:1:DE: accelerator: &Open -> \xC3\x96" "ffnen\n"
+                  "@:2:DE: placeholders: Save %s -> Speichern\n"
+                  "@:3:DE: ending-punctuation: Name: -> Name\n"
+                  "@:4:DE: surrounding-blanks:  Yes -> Ja\n"
+                  "@:5:DE: line-count: Line\\r\\nTwo -> Zeile\n"
+                  "@:6:DE: identical: Cancel -> Cancel\n"
+                  "@:6:FR: empty: Cancel -> \n",
+                  1},
+        CheckCase{"KindsTurnedOff",
+                  {"--no-accelerator", "--no-placeholders", "--no-ending-punctuation", "--no-surrounding-blanks",
+                   "--no-line-count", "--no-identical"},
+                  "@:6:FR: empty: Cancel -> \n", 1},
+        CheckCase{"OneLanguageByNameInAnyCase", {"--language", "fr", "--no-empty"}, "", 0},
+        CheckCase{"Json",
+                  {"--language", "FR", "--format", "json"},
+                  "{\"file\": \"@\", \"problems\": [\n"
+                  "  {\"row\": 6, \"language\": \"FR\", \"kind\": \"empty\", \"detail\": \"not translated\", "
+                  "\"native\": \"Cancel\", \"translation\": \"\"}\n]}\n",
+                  1},
+        CheckCase{"JsonWithoutProblems", {"--language", "FR", "--no-empty", "--format", "json"},
+                  "{\"file\": \"@\", \"problems\": []}\n", 0},
+        CheckCase{"UnknownLanguageIsBadUsage", {"--language", "XX"}, "", 2},
+        CheckCase{"UnknownKindIsBadUsage", {"--no-spelling"}, "", 2}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CheckCommand, AWindows1252ListShowsAsUtf8WithControlsEscaped)
+{
+    TempDir dir;
+    const auto file = dir.write("cp.lng", kevra::serializeWordList({{"FR"}, {{"Caf\xE9\x01", "Caf\xE9\x01"}}}));
+    const auto r = run({"check", file}, dir);
+    EXPECT_EQ(r.out, file + ":1:FR: identical: Caf\xC3\xA9\\x01 -> Caf\xC3\xA9\\x01\n");
+    EXPECT_EQ(r.code, 1);
+}
+
+TEST(StatsCommand, CountsTranslatedStringsPerLanguage)
+{
+    TempDir dir;
+    const auto file = dir.file("l.lng");
+    kevra::writeWordList(file, kList);
+    auto r = run({"stats", file}, dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "DE  6 / 6  100.0%\n"
+                     "FR  5 / 6   83.3%\n");
+    r = run({"stats", file, "--format", "json", "--language", "FR"}, dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"file\": \"" + file + "\", \"total\": 6, \"languages\": [\n"
+                     "  {\"name\": \"FR\", \"translated\": 5, \"total\": 6, \"percent\": 83.3}\n]}\n");
+}
+
+TEST(StatsCommand, PercentIsRoundedDownSoOnlyAllIsAHundred)
+{
+    TempDir dir;
+    kevra::WordListContents list{{"DE"}, {}};
+    for (int i = 0; i < 2000; ++i)
+        list.rows.push_back({"s" + std::to_string(i), i == 0 ? "" : "t"});
+    const auto file = dir.file("l.lng");
+    kevra::writeWordList(file, list);
+    const auto r = run({"stats", file}, dir);
+    EXPECT_EQ(r.out, "DE  1999 / 2000   99.9%\n");
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// End-to-end tests of what every command shares: "-" for the standard
+// streams, pipes as inputs, "--", errors that name their file, exit codes.
+
+#include "kevra/core/wordlist_file.h"
+#include "support/run_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const std::string kExe = BRIXO_LNG_EXE;
+const kevra::WordListContents kList{{"DE", "FR"}, {{"Open", "\xC3\x96" "ffnen", "Ouvrir"}, {"Yes", "Ja", "Oui"}}};
+
+// Runs a bash command line in `dir`, with $B the tool; for pipes and redirections.
+ToolResult shell(const TempDir& dir, const std::string& line)
+{
+    return runTool("bash", {"-c", "cd " + shellQuote(dir.file("")) + " && B=" + shellQuote(kExe) + " && " + line},
+                   dir);
+}
+
+struct MannersCase {
+    std::string name;
+    std::string line;     // run by bash in a folder holding list.lng and list.tsv
+    std::string expected; // what standard output must hold: "@list" is list.lng's bytes
+};
+
+class StandardStreams : public testing::TestWithParam<MannersCase> {};
+
+TEST_P(StandardStreams, ReadAndWriteThemAsFiles)
+{
+    TempDir dir;
+    kevra::writeWordList(dir.file("list.lng"), kList);
+    const std::string bytes = TempDir::read(dir.file("list.lng"));
+    const std::string tsv = "#\tDE\tFR\nOpen\t\\xc3\\x96ffnen\tOuvrir\nYes\tJa\tOui\n";
+    dir.write("list.tsv", tsv);
+    const auto r = shell(dir, GetParam().line);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, GetParam().expected == "@list" ? bytes : GetParam().expected);
+}
+
+const std::string kTsv = "#\tDE\tFR\nOpen\t\\xc3\\x96ffnen\tOuvrir\nYes\tJa\tOui\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandardStreams,
+    testing::Values(MannersCase{"DumpDash", "$B dump - < list.lng", kTsv},
+                    MannersCase{"DumpDevStdin", "cat list.lng | $B dump /dev/stdin", kTsv},
+                    MannersCase{"DumpPipe", "$B dump <(cat list.lng)", kTsv},
+                    MannersCase{"BuildBothWays", "cat list.tsv | $B build - -o -", "@list"},
+                    MannersCase{"BuildDevStdout", "$B build list.tsv -o /dev/stdout | cat", "@list"},
+                    MannersCase{"MergeFromPipe", "$B merge list.lng <(cat list.lng) -o -", "@list"},
+                    MannersCase{"TranslateListFromPipe", "$B translate <(cat list.lng) --language 2 Open", "Ouvrir\n"},
+                    MannersCase{"TranslateCrLfLines", "printf 'Open\\r\\nYes\\r\\n\\r\\n' | $B translate list.lng "
+                                                      "--language 2 --stdin",
+                                "Ouvrir\nOui\n\n"},
+                    MannersCase{"DashDashEndsOptionsAndHelp", "$B translate list.lng -- -h --help", "-h\n--help\n"},
+                    MannersCase{"DashDashBeforeAFileName", "cp list.lng ./-o && $B dump -- -o", kTsv}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CommandLine, WritingToTheStandardOutputLinkLeavesTheLink)
+{
+    TempDir dir;
+    kevra::writeWordList(dir.file("list.lng"), kList);
+    ASSERT_EQ(symlink("/dev/stdout", dir.file("out").c_str()), 0);
+    const auto r = shell(dir, "$B merge list.lng list.lng -o out | wc -c");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(std::stoul(r.out), TempDir::read(dir.file("list.lng")).size());
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.file("out").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(CommandLine, EachErrorNamesItsFileWithTheSystemsText)
+{
+    TempDir dir;
+    kevra::writeWordList(dir.file("list.lng"), kList);
+    const std::string bytes = TempDir::read(dir.file("list.lng"));
+    dir.write("cut.lng", bytes.substr(0, bytes.size() - 3));
+    struct Case {
+        std::string line, err;
+        int code;
+    } cases[] = {
+        {"$B merge list.lng list.lng cut.lng -o x.lng", "brixo-lng: unexpected argument 'cut.lng'\n", 2},
+        {"$B merge list.lng cut.lng -o x.lng", "brixo-lng: cut.lng: Read beyond end of file\n", 1},
+        {"$B dump - < cut.lng", "brixo-lng: standard input: Read beyond end of file\n", 1},
+        {"$B merge list.lng list.lng -o no/such/x.lng", "brixo-lng: no/such/x.lng: File not found\n", 1},
+        {"mkdir d && $B dump d", "brixo-lng: d: File access denied\n", 1},
+        {"$B translate missing.lng Open", "brixo-lng: missing.lng: File not found\n", 1},
+        {"$B dump list.lng > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        {"$B build - -o /dev/full < /dev/null", "brixo-lng: standard input: line 1: the first line must start with '#'\n", 1},
+        {"$B new -l DE -o /dev/full", "brixo-lng: /dev/full: Disk full\n", 1},
+        {"$B new -l DE -o - > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+    };
+    for (const auto& c : cases) {
+        const auto r = shell(dir, c.line);
+        EXPECT_EQ(r.err, c.err) << c.line;
+        EXPECT_EQ(r.code, c.code) << c.line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.lng")));
+}
+
+TEST(CommandLine, HelpListsTheExitCodes)
+{
+    TempDir dir;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"merge", "--help"}}) {
+        const auto r = runTool(kExe, args, dir);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("Exit status: 0 done, 1 failed, 2 bad usage."), std::string::npos) << args[0];
+    }
+}
+
+} // namespace

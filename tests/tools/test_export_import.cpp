@@ -1,0 +1,184 @@
+// End-to-end tests of "brixo-lng export" and "brixo-lng import": round trips
+// through PO, CSV and XLIFF give back the same bytes, and gettext accepts
+// what we write and what it writes imports.
+
+#include "kevra/core/wordlist_file.h"
+#include "support/run_tool.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Contents = kevra::WordListContents;
+
+ToolResult run(const std::vector<std::string>& args, const TempDir& dir)
+{
+    return runTool(BRIXO_LNG_EXE, args, dir);
+}
+
+bool haveProgram(const std::string& name)
+{
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The same list with every translation empty: what a translator starts from.
+Contents withoutTranslations(Contents list)
+{
+    for (auto& row : list.rows)
+        for (size_t c = 1; c < row.size(); ++c)
+            row[c].clear();
+    return list;
+}
+
+const Contents kUtf8List{
+    {"DE", "FR"},
+    {{"&Open", "\xC3\x96" "ffnen", "&Ouvrir"},
+     {"Say \"hi\", \\ back", "Sag \"hallo\", \\ zur\xC3\xBC" "ck", ""},
+     {"Line one\r\nline two", "Zeile eins\r\nZeile zwei", "Ligne\nDeux"},
+     {" blanks\tand tabs ", " Leer\tzeichen ", " blancs "},
+     {"A sentence long enough that a PO file wraps it over more than one line of text, as gettext does.",
+      "Ein Satz, der lang genug ist, dass eine PO-Datei ihn \xC3\xBC" "ber mehr als eine Zeile umbricht.", "x"},
+     {"%s of %d", "%s von %d", "%s sur %d"}}};
+
+// Windows-1252: é, €, ü, Ç, and 0x81, the byte the code page leaves free.
+const Contents kWindows1252List{{"FRAN\xC7" "AIS", "DEUTSCH"},
+                                {{"Caf\xE9", "Caf\xE9", "Kaff\xE9\x65"},
+                                 {"Price in \x80", "Prix en \x80", "Preis in \x80"},
+                                 {"M\xFCller", "M\xFCller \x81", "M\xFCller"}}};
+
+struct RoundTrip {
+    std::string name;
+    Contents list;
+    std::string format;
+};
+
+class ExportImport : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(ExportImport, GivesBackTheSameBytes)
+{
+    TempDir dir;
+    const auto& list = GetParam().list;
+    const auto& format = GetParam().format;
+    const auto original = dir.write("list.lng", kevra::serializeWordList(list));
+    const auto empty = dir.write("empty.lng", kevra::serializeWordList(withoutTranslations(list)));
+    const auto out = dir.file("out.lng");
+
+    if (format == "po") {
+        // One file per language, each folded into the list in turn.
+        ASSERT_EQ(std::system(("cp " + shellQuote(empty) + " " + shellQuote(out)).c_str()), 0);
+        for (const auto& language : list.languages) {
+            const auto po = dir.file("l.po");
+            auto r = run({"export", original, "--format", "po", "--language", language, "-o", po}, dir);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            if (haveProgram("msgfmt")) {
+                const auto check = runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir);
+                EXPECT_EQ(check.code, 0) << check.err;
+                EXPECT_EQ(check.err, "");
+            }
+            r = run({"import", out, po, "-o", out}, dir);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+        }
+    } else {
+        const auto file = dir.file("l." + format);
+        auto r = run({"export", original, "--format", format, "-o", file}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        if (format == "xliff" && haveProgram("xmllint"))
+            EXPECT_EQ(runTool("xmllint", {"--noout", file}, dir).code, 0);
+        r = run({"import", empty, file, "-o", out}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(TempDir::read(out), TempDir::read(original));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportImport,
+                         testing::Values(RoundTrip{"Utf8Po", kUtf8List, "po"},
+                                         RoundTrip{"Utf8Csv", kUtf8List, "csv"},
+                                         RoundTrip{"Utf8Xliff", kUtf8List, "xliff"},
+                                         RoundTrip{"Windows1252Po", kWindows1252List, "po"},
+                                         RoundTrip{"Windows1252Csv", kWindows1252List, "csv"},
+                                         RoundTrip{"Windows1252Xliff", kWindows1252List, "xliff"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ExportImportCommands, CsvIntoAnEmptyListAddsLanguagesAndStrings)
+{
+    TempDir dir;
+    const auto original = dir.write("list.lng", kevra::serializeWordList(kUtf8List));
+    const auto nothing = dir.write("nothing.lng", kevra::serializeWordList({}));
+    ASSERT_EQ(run({"export", original, "--format", "csv", "-o", dir.file("l.csv")}, dir).code, 0);
+    const auto r = run({"import", nothing, dir.file("l.csv"), "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(TempDir::read(dir.file("out.lng")), TempDir::read(original));
+    EXPECT_NE(r.err.find(dir.file("l.csv") + ": a string the list lacks, added: &Open\n"), std::string::npos) << r.err;
+}
+
+TEST(ExportImportCommands, ImportKeepsTranslationsThatTheFileLeavesEmptyAndMatchesNamesWithoutCase)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"DE"}, {{"Open", "Offnen"}, {"Save", "Sichern"}}}));
+    const auto po = dir.write("de.po", "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
+                                       "msgid \"Open\"\nmsgstr \"\"\n\n"
+                                       "msgid \"Save\"\nmsgstr \"Speichern\"\n\n"
+                                       "#, fuzzy\nmsgid \"Close\"\nmsgstr \"Zu\"\n\n"
+                                       "msgid \"New\"\nmsgstr \"Neu\"\n");
+    const auto r = run({"import", list, po, "-o", list}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(list), (Contents{{"DE"}, {{"Open", "Offnen"}, {"Save", "Speichern"}, {"New", "Neu"}}}));
+    EXPECT_EQ(r.err, "brixo-lng: " + po + ": line 11: fuzzy translation left out: Close\n"
+                     "brixo-lng: " + po + ": a string the list lacks, added: New\n");
+}
+
+TEST(ExportImportCommands, PoNotesWhatItCannotHold)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"DE", "FR"}, {{"A", "a", ""}, {"", "x", ""}, {"A", "b", ""}}}));
+    auto r = run({"export", list, "--format", "po", "-o", dir.file("l.po")}, dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "brixo-lng: a PO file holds one language: give --language NAME\n");
+    r = run({"export", list, "--format", "po", "--language", "DE", "-o", "-"}, dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: " + list + ": row 2: PO cannot hold an empty native string; left out\n"
+                     "brixo-lng: " + list + ": row 3: the same native string as row 1; left out\n");
+    EXPECT_NE(r.out.find("msgid \"A\"\nmsgstr \"a\"\n"), std::string::npos);
+}
+
+TEST(ExportImportCommands, APoFileFromXgettextAndMsginitImports)
+{
+    if (!haveProgram("xgettext") || !haveProgram("msginit"))
+        GTEST_SKIP() << "gettext is not installed";
+    TempDir dir;
+    dir.write("main.c", "const char* a = _(\"Open\");\nconst char* b = _(\"Save \\\"all\\\"\");\n");
+    ASSERT_EQ(runTool("bash", {"-c", "cd " + shellQuote(dir.file("")) +
+                                         " && xgettext -k_ -o main.pot main.c && msginit --no-translator -l de_DE.UTF-8"
+                                         " -i main.pot -o de.po && sed -i '/msgid \"Open\"/{n;s/\"\"/\"\\xc3\\x96ffnen\"/}' de.po"},
+                      dir)
+                  .code,
+              0);
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"DE"}, {{"Open", ""}}}));
+    const auto r = run({"import", list, dir.file("de.po"), "--language", "DE", "-o", list}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(list),
+              (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}, {"Save \"all\"", ""}}}));
+}
+
+TEST(ExportImportCommands, ErrorsNameTheForeignFile)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"DE"}, {{"Open", ""}}}));
+    const auto bad = dir.write("bad.csv", "native,DE\n\"x\n");
+    auto r = run({"import", list, bad, "-o", dir.file("out.lng")}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "brixo-lng: " + bad + ": line 2: a quoted field is not closed\n");
+    const auto euro = dir.write("e.csv", "native,DE\n\xE2\x82\xAA,x\n");
+    const auto cp = dir.write("cp.lng", kevra::serializeWordList({{"DE"}, {{"Caf\xE9", ""}}}));
+    r = run({"import", cp, euro, "-o", dir.file("out.lng")}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "brixo-lng: " + euro + ": Windows-1252 cannot hold the text: \xE2\x82\xAA\n");
+    r = run({"import", list, dir.write("x.txt", ""), "-o", dir.file("out.lng")}, dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
+}
+
+} // namespace

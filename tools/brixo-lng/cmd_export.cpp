@@ -1,0 +1,114 @@
+#include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/language_args.h"
+#include "tools/brixo-lng/options.h"
+
+#include "editor/document/formats/csv.h"
+#include "editor/document/formats/list_text.h"
+#include "editor/document/formats/po.h"
+#include "editor/document/formats/xliff.h"
+
+#include <unordered_map>
+
+namespace brixo::lng {
+
+namespace {
+
+std::string baseName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The native strings and the translations into the chosen languages only.
+kevra::WordListContents pick(const kevra::WordListContents& all, const std::vector<int>& languages)
+{
+    kevra::WordListContents out;
+    for (const int k : languages)
+        out.languages.push_back(all.languages[static_cast<size_t>(k)]);
+    out.rows.reserve(all.rows.size());
+    for (const auto& row : all.rows) {
+        std::vector<std::string> cells{row[0]};
+        for (const int k : languages)
+            cells.push_back(row[static_cast<size_t>(k) + 1]);
+        out.rows.push_back(std::move(cells));
+    }
+    return out;
+}
+
+// The messages of one language; a PO file cannot hold an empty or a repeated msgid.
+std::vector<formats::PoMessage> poMessages(const kevra::WordListContents& table, const std::string& name,
+                                          Output& out)
+{
+    std::vector<formats::PoMessage> messages;
+    messages.reserve(table.rows.size());
+    std::unordered_map<std::string_view, size_t> firstRow;
+    for (size_t j = 0; j < table.rows.size(); ++j) {
+        const auto& row = table.rows[j];
+        if (row[0].empty()) {
+            if (!row[1].empty())
+                out.note(name + ": row " + std::to_string(j + 1) + ": PO cannot hold an empty native string; left out");
+            continue;
+        }
+        const auto [it, added] = firstRow.try_emplace(row[0], j);
+        if (!added) {
+            out.note(name + ": row " + std::to_string(j + 1) + ": the same native string as row " + std::to_string(it->second + 1)
+                     + "; left out");
+            continue;
+        }
+        messages.push_back({row[0], row[1]});
+    }
+    return messages;
+}
+
+} // namespace
+
+Command exportCommand()
+{
+    return {
+        "export",
+        "write a word list as PO, CSV or XLIFF for translators",
+        "Usage: brixo-lng export FILE --format po|csv|xliff [--language NAME]... -o OUT\n"
+        "Writes the word list FILE in a translators' format, in UTF-8 (a\n"
+        "Windows-1252 list's texts converted):\n"
+        "  po     gettext PO of one language (give --language when FILE has more):\n"
+        "         msgid the native string, msgstr the translation. An empty or\n"
+        "         repeated native string is left out, with a note.\n"
+        "  csv    RFC 4180: a header 'native,<language>...', one record per string.\n"
+        "  xliff  XLIFF 1.2: one <file> per language, <source> and <target>.\n"
+        "Without --language every language is written. 'import' reads them back.\n",
+        [](Args& args, Output& out) {
+            const auto a = parseOptions(args, {{"--format", true}, {"--language", true, true}, {"-o", true}});
+            a.expectOperands({"FILE"}, 1);
+            const std::string format = a.value("--format").value_or("");
+            if (format != "po" && format != "csv" && format != "xliff")
+                throw CliError(format.empty() ? "missing --format po|csv|xliff"
+                                              : "--format must be po, csv or xliff, not '" + format + "'");
+            if (!a.has("-o"))
+                throw CliError("missing -o OUT");
+            const std::string& path = a.operands[0];
+            const WordList list = readList(path);
+            const auto languages = chooseLanguages(list, a.values("--language"), inputName(path));
+            if (format == "po" && languages.size() != 1)
+                throw CliError("a PO file holds one language: give --language NAME");
+            const auto encoding = list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8
+                                                           : kevra::TextEncoding::Windows1252;
+            const auto table = formats::contentsToUtf8(pick(list.toContents(), languages), encoding);
+
+            std::string bytes;
+            if (format == "po") {
+                bytes = formats::writePo(baseName(path), table.languages[0], poMessages(table, inputName(path), out));
+            } else if (format == "csv") {
+                bytes = formats::writeCsv(table);
+            } else {
+                auto written = formats::writeXliff(baseName(path), table);
+                for (const auto& note : written.notes)
+                    out.note(inputName(path) + ": " + note);
+                bytes = std::move(written.bytes);
+            }
+            writeOutput(*a.value("-o"), bytes);
+        },
+    };
+}
+
+} // namespace brixo::lng

@@ -1,0 +1,154 @@
+#include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/options.h"
+#include "tools/brixo-lng/text_cells.h"
+
+#include "editor/document/formats/csv.h"
+#include "editor/document/formats/list_text.h"
+#include "editor/document/formats/po.h"
+#include "editor/document/formats/xliff.h"
+
+#include <unordered_map>
+
+namespace brixo::lng {
+
+namespace {
+
+std::string formatOf(const std::string& path)
+{
+    const auto dot = path.find_last_of('.');
+    const std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    if (ext == "po" || ext == "pot")
+        return "po";
+    if (ext == "csv")
+        return "csv";
+    if (ext == "xlf" || ext == "xliff")
+        return "xliff";
+    throw CliError("give --format po|csv|xliff for " + path);
+}
+
+char foldAtoZ(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The list's language for a name: the same name, or else one equal with a-z
+// folded; -1 when there is none.
+int languageFor(const kevra::WordListContents& list, const std::string& name)
+{
+    for (size_t k = 0; k < list.languages.size(); ++k)
+        if (list.languages[k] == name)
+            return static_cast<int>(k);
+    for (size_t k = 0; k < list.languages.size(); ++k)
+        if (std::equal(name.begin(), name.end(), list.languages[k].begin(), list.languages[k].end(),
+                       [](char x, char y) { return foldAtoZ(x) == foldAtoZ(y); }))
+            return static_cast<int>(k);
+    return -1;
+}
+
+// The texts of the foreign file, as a table in UTF-8.
+kevra::WordListContents readForeign(const std::string& format, const std::string& text, const std::string& name,
+                                    const std::optional<std::string>& language, Output& out)
+{
+    if (format == "csv")
+        return formats::readCsv(text);
+    if (format == "xliff")
+        return formats::readXliff(text);
+    auto po = formats::readPo(text);
+    for (const auto& note : po.notes)
+        out.note(name + ": " + note);
+    kevra::WordListContents table;
+    table.languages.push_back(language.value_or(po.language));
+    if (table.languages[0].empty())
+        throw CliError("the PO file names no Language: give --language NAME");
+    table.rows.reserve(po.messages.size());
+    for (auto& m : po.messages)
+        table.rows.push_back({std::move(m.id), std::move(m.str)});
+    return table;
+}
+
+} // namespace
+
+Command importCommand()
+{
+    return {
+        "import",
+        "fold a PO, CSV or XLIFF file into a word list",
+        "Usage: brixo-lng import FILE IN [--format po|csv|xliff] [--language NAME]\n"
+        "                        [--encoding utf-8|windows-1252] -o OUT\n"
+        "Reads the translations in IN (the format from its name, .po .pot .csv\n"
+        ".xlf .xliff, or --format) and folds them into the word list FILE as\n"
+        "'merge' does, writing the result to OUT (which may be FILE): languages\n"
+        "and strings FILE lacks are added (each added string is noted), a\n"
+        "language named like one of FILE's (a-z without case) is that one, and\n"
+        "the last occurrence of a string decides. Unlike 'merge', an empty\n"
+        "translation (an untranslated message) leaves FILE's as it is.\n"
+        "  --language NAME  the language of a PO file (default: its Language:)\n"
+        "  --encoding E     the bytes the texts are stored as; default the list's\n"
+        "                   (Windows-1252 when not all of it is UTF-8)\n"
+        "PO: fuzzy entries and plural forms are left out, with a note.\n",
+        [](Args& args, Output& out) {
+            const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true}});
+            a.expectOperands({"FILE", "IN"}, 2);
+            if (!a.has("-o"))
+                throw CliError("missing -o OUT");
+            const std::string& in = a.operands[1];
+            const std::string format = a.value("--format").value_or(formatOf(in));
+            if (format != "po" && format != "csv" && format != "xliff")
+                throw CliError("--format must be po, csv or xliff, not '" + format + "'");
+            if (a.has("--language") && format != "po")
+                throw CliError("--language is for PO files, which name one language");
+
+            kevra::WordListContents list = readContents(a.operands[0]);
+            auto encoding = formats::listEncoding(list);
+            if (const auto e = a.value("--encoding")) {
+                if (*e == "utf-8" || *e == "UTF-8")
+                    encoding = kevra::TextEncoding::Utf8;
+                else if (*e == "windows-1252" || *e == "Windows-1252")
+                    encoding = kevra::TextEncoding::Windows1252;
+                else
+                    throw CliError("--encoding must be utf-8 or windows-1252, not '" + *e + "'");
+            }
+            const std::string inName = inputName(in);
+            const std::string text = readInput(in);
+            const auto foreign = aboutFile(inName, [&] {
+                return formats::contentsFromUtf8(readForeign(format, text, inName, a.value("--language"), out), encoding);
+            });
+
+            // Languages: the list's own where the names match, else added.
+            std::vector<size_t> column;
+            for (const auto& name : foreign.languages) {
+                int k = languageFor(list, name);
+                if (k < 0) {
+                    list.languages.push_back(name);
+                    for (auto& row : list.rows)
+                        row.emplace_back();
+                    k = static_cast<int>(list.languages.size()) - 1;
+                }
+                column.push_back(static_cast<size_t>(k) + 1);
+            }
+            const size_t cells = list.languages.size() + 1;
+
+            std::unordered_map<std::string, std::vector<size_t>> rowsOf;
+            rowsOf.reserve(list.rows.size());
+            for (size_t j = 0; j < list.rows.size(); ++j)
+                rowsOf[list.rows[j][0]].push_back(j);
+            const auto textEncoding = encoding;
+            for (const auto& row : foreign.rows) {
+                auto [it, added] = rowsOf.try_emplace(row[0]);
+                if (added) {
+                    out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], textEncoding));
+                    it->second.push_back(list.rows.size());
+                    list.rows.emplace_back(cells);
+                    list.rows.back()[0] = row[0];
+                }
+                for (size_t c = 0; c < column.size(); ++c) {
+                    if (row[c + 1].empty())
+                        continue;
+                    for (const size_t j : it->second)
+                        list.rows[j][column[c]] = row[c + 1];
+                }
+            }
+            writeOutput(*a.value("-o"), kevra::serializeWordList(list));
+        },
+    };
+}
+
+} // namespace brixo::lng

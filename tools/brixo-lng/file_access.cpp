@@ -1,0 +1,120 @@
+#include "tools/brixo-lng/file_access.h"
+
+#include "kevra/core/file_bytes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brixo::lng {
+
+namespace {
+
+bool isStandardStream(const std::string& path)
+{
+    return path == "-";
+}
+
+std::string readAll(int fd)
+{
+    std::string bytes;
+    char piece[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw kevra::IoError(kevra::ioErrorText(errno));
+        if (n == 0)
+            return bytes;
+        bytes.append(piece, static_cast<size_t>(n));
+    }
+}
+
+void writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw kevra::IoError(kevra::ioErrorText(errno));
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+// Devices, pipes and the names of the standard streams are written where
+// they are: a rename cannot replace them (and must not replace the link).
+bool writesInPlace(const std::string& path)
+{
+    if (path.starts_with("/dev/") || path.starts_with("/proc/"))
+        return true;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+std::string inputName(const std::string& path)
+{
+    return isStandardStream(path) ? "standard input" : path;
+}
+
+std::string outputName(const std::string& path)
+{
+    return isStandardStream(path) ? "standard output" : path;
+}
+
+std::string readInput(const std::string& path)
+{
+    return aboutFile(inputName(path), [&] {
+        return isStandardStream(path) ? readAll(STDIN_FILENO) : kevra::readFileBytes(path);
+    });
+}
+
+WordList readList(const std::string& path)
+{
+    if (!isStandardStream(path))
+        return aboutFile(path, [&] { return WordList::readFile(path); });
+    const std::string bytes = readInput(path);
+    kevra::ByteBuffer buffer(bytes.size());
+    if (!bytes.empty())
+        std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    return aboutFile(inputName(path), [&] { return WordList::fromFileBytes(std::move(buffer)); });
+}
+
+kevra::WordListContents readContents(const std::string& path)
+{
+    const std::string bytes = readInput(path);
+    return aboutFile(inputName(path), [&] { return kevra::parseWordListStrict(bytes); });
+}
+
+void writeOutput(const std::string& path, std::string_view bytes)
+{
+    aboutFile(outputName(path), [&] {
+        if (isStandardStream(path))
+            return writeAll(STDOUT_FILENO, bytes);
+        if (!writesInPlace(path))
+            return kevra::writeFileAtomically(path, bytes);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw kevra::IoError(kevra::ioErrorText(errno));
+        try {
+            writeAll(fd, bytes);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0)
+            throw kevra::IoError(kevra::ioErrorText(errno));
+    });
+}
+
+void writeList(const std::string& path, const WordList& list)
+{
+    writeOutput(path, list.toFileBytes().view());
+}
+
+} // namespace brixo::lng

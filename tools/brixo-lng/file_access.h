@@ -1,0 +1,55 @@
+#pragma once
+
+// How the commands reach their files. "-" stands for standard input where a
+// file is read and for standard output where one is written; any readable
+// file serves as input (pipes, /dev/stdin); every error names the file it is
+// about ("list.lng: Read beyond end of file"), keeping the system's text.
+
+#include "editor/document/word_list.h"
+
+#include "kevra/core/io_error.h"
+#include "kevra/core/wordlist_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace brixo::lng {
+
+// An error about one file: "NAME: text". Exits 1, like every IoError.
+class FileError : public kevra::IoError {
+public:
+    using kevra::IoError::IoError;
+};
+
+// The name errors use: the path as given, "-" as "standard input" or "standard output".
+std::string inputName(const std::string& path);
+std::string outputName(const std::string& path);
+
+// Runs `work`; an IoError it throws comes back as a FileError naming `name`
+// (one that already names a file passes unchanged).
+template <typename Work>
+decltype(auto) aboutFile(const std::string& name, Work&& work)
+{
+    try {
+        return work();
+    } catch (const FileError&) {
+        throw;
+    } catch (const kevra::IoError& e) {
+        throw FileError(name + ": " + e.what());
+    }
+}
+
+// The whole input, from a file or ("-") standard input.
+std::string readInput(const std::string& path);
+
+// A word list read with the editor's strict reader.
+WordList readList(const std::string& path);
+kevra::WordListContents readContents(const std::string& path);
+
+// Writes the bytes to `path`. A regular file (or a new one) is replaced only
+// when the new content is complete; "-" and devices, pipes and the like
+// (/dev/stdout) are written straight, since they cannot be replaced.
+void writeOutput(const std::string& path, std::string_view bytes);
+void writeList(const std::string& path, const WordList& list);
+
+} // namespace brixo::lng

@@ -1,0 +1,61 @@
+#include "tools/brixo-lng/options.h"
+
+#include <algorithm>
+
+namespace brixo::lng {
+
+bool ParsedArgs::has(const std::string& name) const
+{
+    return std::any_of(options.begin(), options.end(), [&](const auto& o) { return o.first == name; });
+}
+
+std::optional<std::string> ParsedArgs::value(const std::string& name) const
+{
+    for (const auto& o : options)
+        if (o.first == name)
+            return o.second;
+    return std::nullopt;
+}
+
+std::vector<std::string> ParsedArgs::values(const std::string& name) const
+{
+    std::vector<std::string> out;
+    for (const auto& o : options)
+        if (o.first == name)
+            out.push_back(o.second);
+    return out;
+}
+
+void ParsedArgs::expectOperands(const std::vector<std::string>& names, size_t required) const
+{
+    if (operands.size() < required)
+        throw CliError("missing " + names.at(operands.size()));
+    if (operands.size() > names.size())
+        throw CliError("unexpected argument '" + operands[names.size()] + "'");
+}
+
+ParsedArgs parseOptions(Args& args, const std::vector<OptionSpec>& specs)
+{
+    ParsedArgs out;
+    bool optionsEnded = false;
+    while (!args.empty()) {
+        const std::string a = args.next("argument");
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            out.operands.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == a; });
+        if (spec == specs.end())
+            throw CliError("unknown option '" + a + "'");
+        if (!spec->repeatable && out.has(a))
+            throw CliError(a + " given twice");
+        out.options.emplace_back(a, spec->takesValue ? args.optionValue(a) : std::string());
+    }
+    return out;
+}
+
+} // namespace brixo::lng
