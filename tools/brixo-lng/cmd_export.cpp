@@ -21,14 +21,21 @@ std::string baseName(const std::string& path)
 }
 
 // The native strings and the translations into the chosen languages only.
-kevra::WordListContents pick(const kevra::WordListContents& all, const std::vector<int>& languages)
+kevra::WordListContents pick(kevra::WordListContents all, const std::vector<int>& languages)
 {
+    bool everyOne = languages.size() == all.languages.size();
+    for (size_t i = 0; everyOne && i < languages.size(); ++i)
+        everyOne = languages[i] == static_cast<int>(i);
+    if (everyOne)
+        return all;
     kevra::WordListContents out;
     for (const int k : languages)
         out.languages.push_back(all.languages[static_cast<size_t>(k)]);
     out.rows.reserve(all.rows.size());
-    for (const auto& row : all.rows) {
-        std::vector<std::string> cells{row[0]};
+    for (auto& row : all.rows) {
+        std::vector<std::string> cells;
+        cells.reserve(languages.size() + 1);
+        cells.push_back(std::move(row[0]));
         for (const int k : languages)
             cells.push_back(row[static_cast<size_t>(k) + 1]);
         out.rows.push_back(std::move(cells));
