@@ -16,6 +16,7 @@ const std::vector<Command>& commands()
         statsCommand(),
         exportCommand(),
         importCommand(),
+        diffCommand(),
     };
     return all;
 }

@@ -16,5 +16,6 @@ Command checkCommand();
 Command statsCommand();
 Command exportCommand();
 Command importCommand();
+Command diffCommand();
 
 } // namespace brixo::lng
