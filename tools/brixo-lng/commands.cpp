@@ -17,6 +17,7 @@ const std::vector<Command>& commands()
         exportCommand(),
         importCommand(),
         diffCommand(),
+        pseudoCommand(),
     };
     return all;
 }

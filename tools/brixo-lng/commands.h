@@ -17,5 +17,6 @@ Command statsCommand();
 Command exportCommand();
 Command importCommand();
 Command diffCommand();
+Command pseudoCommand();
 
 } // namespace brixo::lng
