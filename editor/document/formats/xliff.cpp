@@ -13,7 +13,9 @@ namespace brixo::formats {
 
 namespace {
 
-constexpr std::string_view kOwnNamespace = "urn:brixo:lng";
+// The <note> of a <file>'s <header> that keeps the language's name as the
+// list has it: target-language must be a language tag, a list's name need not.
+constexpr const char* kLanguageNote = "brixo-lng language";
 
 // Characters XML 1.0 cannot hold, in any form: C0 controls but TAB, LF, CR.
 bool xmlCanHold(std::string_view text)
@@ -100,15 +102,15 @@ XliffWritten writeXliff(std::string_view original, const kevra::WordListContents
             textBytes += cell.size();
     x.reserve(table.languages.size() * (table.rows.size() * 130 + textBytes));
     x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\" xmlns:brixo=\"";
-    x += kOwnNamespace;
-    x += "\">\n";
+    x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n";
     for (size_t k = 0; k < table.languages.size(); ++k) {
         const std::string& language = table.languages[k];
         x += "  <file original=\"" + escapeXml(original) + "\" source-language=\"en\"";
         if (isLanguageTag(language))
             x += " target-language=\"" + language + "\"";
-        x += " brixo:language=\"" + escapeXml(language) + "\" datatype=\"plaintext\">\n    <body>\n";
+        x += " datatype=\"plaintext\">\n    <header>\n      <note from=\"";
+        x += kLanguageNote;
+        x += "\">" + escapeXml(language) + "</note>\n    </header>\n    <body>\n";
         for (size_t j = 0; j < table.rows.size(); ++j) {
             const auto& row = table.rows[j];
             const std::string_view native = row.empty() ? std::string_view() : std::string_view(row[0]);
@@ -153,6 +155,12 @@ kevra::WordListContents readXliff(std::string_view bytes)
     std::string source, target, *collecting = nullptr;
     bool hasSource = false;
     size_t next = 0; // the row the next unit most likely belongs to
+    std::string languageNote;
+    int fileLine = 0;
+    auto requireLanguage = [&] {
+        if (!table.languages.empty() && table.languages.back().empty())
+            throw kevra::IoError("line " + std::to_string(fileLine) + ": a <file> without target-language");
+    };
     int result;
     auto is = [](const xmlChar* name, const char* what) { return name && std::strcmp(reinterpret_cast<const char*>(name), what) == 0; };
     std::vector<const xmlChar*> stack; // element names, interned by the reader's dictionary
@@ -167,17 +175,16 @@ kevra::WordListContents readXliff(std::string_view bytes)
                     throw kevra::IoError("not an XLIFF file: the root is <" + text(name) + ">");
                 sawXliff = true;
             } else if (is(name, "file")) {
-                std::string language = attribute(reader.get(), "language", kOwnNamespace.data());
-                if (language.empty())
-                    language = attribute(reader.get(), "target-language");
-                if (language.empty())
-                    throw kevra::IoError("line " + std::to_string(xmlTextReaderGetParserLineNumber(reader.get()))
-                                         + ": a <file> without target-language");
-                table.languages.push_back(language);
+                table.languages.push_back(attribute(reader.get(), "target-language"));
+                fileLine = xmlTextReaderGetParserLineNumber(reader.get());
                 next = 0;
                 for (auto& row : table.rows)
                     row.resize(table.languages.size() + 1);
+            } else if (is(parent, "header") && is(name, "note") && attribute(reader.get(), "from") == kLanguageNote) {
+                languageNote.clear();
+                collecting = &languageNote;
             } else if (is(name, "trans-unit")) {
+                requireLanguage();
                 source.clear(), target.clear();
                 hasSource = false;
             } else if (is(parent, "trans-unit") && is(name, "source")) {
@@ -194,6 +201,13 @@ kevra::WordListContents readXliff(std::string_view bytes)
                 stack.pop_back();
             if ((is(name, "source") || is(name, "target")) && !stack.empty() && is(stack.back(), "trans-unit"))
                 collecting = nullptr;
+            if (collecting == &languageNote && is(name, "note")) {
+                collecting = nullptr;
+                if (!languageNote.empty())
+                    table.languages.back() = languageNote;
+            }
+            if (is(name, "file"))
+                requireLanguage();
             if (is(name, "trans-unit") && hasSource && !table.languages.empty()) {
                 // The files of one list hold the same units in the same
                 // order: try the row after the last one first.
