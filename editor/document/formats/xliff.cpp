@@ -180,7 +180,8 @@ kevra::WordListContents readXliff(std::string_view bytes)
                 next = 0;
                 for (auto& row : table.rows)
                     row.resize(table.languages.size() + 1);
-            } else if (is(parent, "header") && is(name, "note") && attribute(reader.get(), "from") == kLanguageNote) {
+            } else if (!table.languages.empty() && is(parent, "header") && is(name, "note")
+                       && attribute(reader.get(), "from") == kLanguageNote) {
                 languageNote.clear();
                 collecting = &languageNote;
             } else if (is(name, "trans-unit")) {
