@@ -8,9 +8,9 @@
 
 namespace brixo {
 
-ImportResult importTextLines(const WordList& list, std::string_view bytes)
+ImportResult importTextLines(const WordList& list, std::string_view bytes, LineEnds ends)
 {
-    const auto lines = textLines(bytes);
+    const auto lines = textLines(bytes, ends);
     ImportResult result;
     result.lineRead = !lines.empty();
 

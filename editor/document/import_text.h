@@ -14,6 +14,7 @@
 //      marked modified, even when every line was a duplicate; a file without
 //      a line leaves Modified as it was.
 
+#include "editor/document/text_lines.h"
 #include "editor/document/word_list.h"
 
 #include <string>
@@ -27,7 +28,8 @@ struct ImportResult {
     bool lineRead = false;                 // the text held at least one line
 };
 
-ImportResult importTextLines(const WordList& list, std::string_view bytes);
+ImportResult importTextLines(const WordList& list, std::string_view bytes,
+                             LineEnds ends = LineEnds::CarriageReturn);
 
 // Reads the whole file first, so a read error adds nothing.
 ImportResult importTextFile(const WordList& list, const std::string& path);

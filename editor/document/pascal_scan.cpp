@@ -43,11 +43,11 @@ SourceScanner::SourceScanner(const WordList& list) : snapshot_(list.saveState())
     present_.insertAll(natives, [](size_t) {});
 }
 
-std::vector<std::string> SourceScanner::scanText(std::string_view bytes)
+std::vector<std::string> SourceScanner::scanText(std::string_view bytes, LineEnds ends)
 {
     const std::string& source = sources_.emplace_back(bytes);
     std::vector<std::string_view> literals;
-    for (auto line : textLines(source))
+    for (auto line : textLines(source, ends))
         forEachLiteral(line, [&](std::string_view lit) { literals.push_back(lit); });
     std::vector<std::string> added;
     present_.insertAll(literals, [&](size_t i) { added.emplace_back(literals[i]); });

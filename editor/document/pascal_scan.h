@@ -17,6 +17,7 @@
 // Modified.
 
 #include "editor/document/text_index.h"
+#include "editor/document/text_lines.h"
 #include "editor/document/word_list.h"
 
 #include <deque>
@@ -38,7 +39,7 @@ public:
 
     // The literals of the text that neither the list nor an earlier scan by
     // this scanner holds, in order of appearance.
-    std::vector<std::string> scanText(std::string_view bytes);
+    std::vector<std::string> scanText(std::string_view bytes, LineEnds ends = LineEnds::CarriageReturn);
 
     // scanText of a file's contents. Throws kevra::IoError.
     std::vector<std::string> scanFile(const std::string& path);

@@ -13,8 +13,17 @@
 
 namespace brixo {
 
+// What ends a line. Sources written on Unix end their lines with LF alone,
+// which the rule above takes as part of a line; the second choice counts a
+// lone LF as a line end too (CR LF stays one end).
+enum class LineEnds { CarriageReturn, CarriageReturnOrLineFeed };
+
 // The lines of `bytes`, as views into it.
-std::vector<std::string_view> textLines(std::string_view bytes);
+std::vector<std::string_view> textLines(std::string_view bytes, LineEnds ends = LineEnds::CarriageReturn);
+
+// True when the text has a line feed but no CR LF: lines ended the Unix way,
+// which the default rule reads as one long line.
+bool endsLinesWithLineFeedsOnly(std::string_view bytes);
 
 // The lines of a file. Throws kevra::IoError ("File not found", "File access
 // denied", ...) when it cannot be read.

@@ -142,8 +142,11 @@ TEST(Xliff, OneFilePerLanguageAndBack)
                          {{"&Open <b>", "\xC3\x96" "ffnen", ""}, {"a\r\nb \"q\"", "x\ty", "z"}, {"  ", " ", ""}}};
     const auto written = writeXliff("l.lng", table);
     EXPECT_TRUE(written.notes.empty());
-    EXPECT_NE(written.bytes.find("target-language=\"DE\" brixo:language=\"DE\""), std::string::npos);
-    EXPECT_NE(written.bytes.find("source-language=\"en\" brixo:language=\"PORTUGUESE (BR)\""), std::string::npos);
+    EXPECT_NE(written.bytes.find("source-language=\"en\" target-language=\"DE\" datatype=\"plaintext\">"),
+              std::string::npos);
+    EXPECT_NE(written.bytes.find("source-language=\"en\" datatype=\"plaintext\">\n    <header>\n"
+                                 "      <note from=\"brixo-lng language\">PORTUGUESE (BR)</note>\n    </header>\n"),
+              std::string::npos);
     EXPECT_NE(written.bytes.find("<source>&amp;Open &lt;b&gt;</source>"), std::string::npos);
     EXPECT_EQ(readXliff(written.bytes), table);
 }
@@ -177,6 +180,8 @@ TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)
     ASSERT_EQ(read.rows.size(), 1u);
     EXPECT_EQ(read.rows[0][0].find("root"), std::string::npos);
     EXPECT_THROW(readXliff("<xliff><file>"), kevra::IoError);
+    EXPECT_THROW(readXliff("<xliff><file><body><trans-unit><source>a</source></trans-unit></body></file></xliff>"),
+                 kevra::IoError);
     EXPECT_THROW(readXliff("<html/>"), kevra::IoError);
 }
 

@@ -106,3 +106,33 @@ TEST(TextLines, ReadFromAFileOrReportTheSystemText)
         EXPECT_EQ(std::string(e.what()), "File not found");
     }
 }
+
+namespace {
+
+struct LfCase {
+    std::string bytes;
+    Lines lines;
+    bool lineFeedsOnly;
+};
+
+} // namespace
+
+TEST(TextLinesWithLineFeeds, ALoneLineFeedEndsALineAndCrLfStaysOneEnd)
+{
+    const LfCase cases[] = {
+        {"a\nb\n", {"a", "b"}, true},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, false},
+        {"a\n\nb", {"a", "", "b"}, true},
+        {"a\n\r\nb", {"a", "", "b"}, false},
+        {"one line", {"one line"}, false},
+        {"a\nb\x1A\r\n", {"a", "b"}, true},
+        {"", {}, false},
+    };
+    for (const auto& c : cases) {
+        Lines got;
+        for (auto l : textLines(c.bytes, brixo::LineEnds::CarriageReturnOrLineFeed))
+            got.emplace_back(l);
+        EXPECT_EQ(got, c.lines) << c.bytes;
+        EXPECT_EQ(brixo::endsLinesWithLineFeedsOnly(c.bytes), c.lineFeedsOnly) << c.bytes;
+    }
+}

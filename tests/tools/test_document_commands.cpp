@@ -164,3 +164,42 @@ TEST(BrixoLngScan, AnUnreadableSourceWritesNothing)
     EXPECT_EQ(kevra::readWordListStrict(list), kA);
     EXPECT_NE(run({"scan", list, "-o", list}, dir).code, 0) << "at least one SOURCE";
 }
+
+TEST(BrixoLngLineEnds, LfEndsLinesOnRequestAndAWarningNamesEachUnixFile)
+{
+    TempDir dir;
+    const auto list = writeList(dir, "l.lng", {{"DE"}, {}});
+    const auto unix = dir.write("unix.pas", "A := 'one';\n// it's\nB := 'two';\n");
+    const auto dos = dir.write("dos.pas", "C := 'three';\r\n");
+    auto r = run({"scan", list, unix, dos, "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "brixo-lng: warning: " + unix +
+                         ": lines end with LF alone, which does not end a line here; give --lf-ends-lines to count it\n");
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")),
+              (Contents{{"DE"}, {{"one", ""}, {"s\nB := ", ""}, {";\n", ""}, {"three", ""}}}))
+        << "one long line: the apostrophe of the comment shifts the pairing";
+
+    r = run({"scan", list, unix, dos, "--lf-ends-lines", "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")),
+              (Contents{{"DE"}, {{"one", ""}, {"s", ""}, {"two", ""}, {"three", ""}}}));
+}
+
+TEST(BrixoLngImportText, TakesSeveralFilesAndLineFeedsOnRequest)
+{
+    TempDir dir;
+    const auto list = writeList(dir, "l.lng", {{"DE"}, {{"Open", "Offnen"}}});
+    const auto first = dir.write("a.txt", "open\nSave\n");
+    const auto second = dir.write("b.txt", "SAVE\r\nClose\r\n");
+    auto r = run({"import-text", list, first, second, "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: " + first + ": lines end with LF alone"), std::string::npos) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")),
+              (Contents{{"DE"}, {{"Open", "Offnen"}, {"open\nSave\n", ""}, {"SAVE", ""}, {"Close", ""}}}));
+    r = run({"import-text", list, first, second, "--lf-ends-lines", "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")),
+              (Contents{{"DE"}, {{"Open", "Offnen"}, {"Save", ""}, {"Close", ""}}}));
+}

@@ -182,3 +182,23 @@ TEST(ExportImportCommands, ErrorsNameTheForeignFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExportImportCommands, EncodingChoosesTheBytesOfTheImportedTexts)
+{
+    TempDir dir;
+    const auto nothing = dir.write("nothing.lng", kevra::serializeWordList({}));
+    const auto csv = dir.write("l.csv", "native,FR\nCaf\xC3\xA9,\xE2\x82\xAC\n");
+    struct Case {
+        std::string encoding;
+        Contents expected;
+    } cases[] = {{"utf-8", {{"FR"}, {{"Caf\xC3\xA9", "\xE2\x82\xAC"}}}}, {"windows-1252", {{"FR"}, {{"Caf\xE9", "\x80"}}}}};
+    for (const auto& c : cases) {
+        const auto r = runTool(BRIXO_LNG_EXE, {"import", nothing, csv, "--encoding", c.encoding, "-o", dir.file("out.lng")}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")), c.expected) << c.encoding;
+    }
+}
+
+} // namespace

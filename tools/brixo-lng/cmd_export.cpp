@@ -20,17 +20,20 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The native strings and the translations into the chosen languages only.
-kevra::WordListContents pick(const kevra::WordListContents& all, const std::vector<int>& languages)
+// The native strings and the translations into the chosen languages only,
+// copied straight from the list's rows.
+kevra::WordListContents pick(const WordList& list, const std::vector<int>& languages)
 {
     kevra::WordListContents out;
     for (const int k : languages)
-        out.languages.push_back(all.languages[static_cast<size_t>(k)]);
-    out.rows.reserve(all.rows.size());
-    for (const auto& row : all.rows) {
-        std::vector<std::string> cells{row[0]};
+        out.languages.push_back(list.languageName(k));
+    out.rows.reserve(static_cast<size_t>(list.rowCount()));
+    for (int j = 0; j < list.rowCount(); ++j) {
+        std::vector<std::string> cells;
+        cells.reserve(languages.size() + 1);
+        cells.emplace_back(list.native(j));
         for (const int k : languages)
-            cells.push_back(row[static_cast<size_t>(k) + 1]);
+            cells.emplace_back(list.translation(j, k));
         out.rows.push_back(std::move(cells));
     }
     return out;
@@ -93,7 +96,7 @@ Command exportCommand()
                 throw CliError("a PO file holds one language: give --language NAME");
             const auto encoding = list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8
                                                            : kevra::TextEncoding::Windows1252;
-            const auto table = formats::contentsToUtf8(pick(list.toContents(), languages), encoding);
+            const auto table = formats::contentsToUtf8(pick(list, languages), encoding);
 
             std::string bytes;
             if (format == "po") {

@@ -1,5 +1,6 @@
 #include "tools/brixo-lng/commands.h"
 #include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/language_args.h"
 #include "tools/brixo-lng/options.h"
 #include "tools/brixo-lng/text_cells.h"
 
@@ -25,22 +26,6 @@ std::string formatOf(const std::string& path)
     if (ext == "xlf" || ext == "xliff")
         return "xliff";
     throw CliError("give --format po|csv|xliff for " + path);
-}
-
-char foldAtoZ(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The list's language for a name: the same name, or else one equal with a-z
-// folded; -1 when there is none.
-int languageFor(const kevra::WordListContents& list, const std::string& name)
-{
-    for (size_t k = 0; k < list.languages.size(); ++k)
-        if (list.languages[k] == name)
-            return static_cast<int>(k);
-    for (size_t k = 0; k < list.languages.size(); ++k)
-        if (std::equal(name.begin(), name.end(), list.languages[k].begin(), list.languages[k].end(),
-                       [](char x, char y) { return foldAtoZ(x) == foldAtoZ(y); }))
-            return static_cast<int>(k);
-    return -1;
 }
 
 // The texts of the foreign file, as a table in UTF-8.
@@ -115,7 +100,7 @@ Command importCommand()
             // Languages: the list's own where the names match, else added.
             std::vector<size_t> column;
             for (const auto& name : foreign.languages) {
-                int k = languageFor(list, name);
+                int k = findLanguageNamed(list, name);
                 if (k < 0) {
                     list.languages.push_back(name);
                     for (auto& row : list.rows)

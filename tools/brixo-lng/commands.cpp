@@ -16,6 +16,8 @@ const std::vector<Command>& commands()
         statsCommand(),
         exportCommand(),
         importCommand(),
+        diffCommand(),
+        pseudoCommand(),
     };
     return all;
 }

@@ -16,5 +16,7 @@ Command checkCommand();
 Command statsCommand();
 Command exportCommand();
 Command importCommand();
+Command diffCommand();
+Command pseudoCommand();
 
 } // namespace brixo::lng

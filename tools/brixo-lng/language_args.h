@@ -2,6 +2,8 @@
 
 #include "editor/document/word_list.h"
 
+#include "kevra/core/wordlist_file.h"
+
 #include <string>
 #include <vector>
 
@@ -12,5 +14,9 @@ namespace brixo::lng {
 // else with a-z compared without case. Throws CliError for an unknown name.
 std::vector<int> chooseLanguages(const WordList& list, const std::vector<std::string>& names,
                                  const std::string& fileName);
+
+// The language (0 = the first) of that name, matched the same way; -1 when
+// there is none.
+int findLanguageNamed(const kevra::WordListContents& list, const std::string& name);
 
 } // namespace brixo::lng

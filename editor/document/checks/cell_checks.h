@@ -71,6 +71,10 @@ std::string describeProblems(const std::vector<Problem>& problems);
 // The pieces the checks compare, exposed for their tests and for other tools.
 bool hasAccelerator(std::string_view text);                    // "&x" with x not "&"
 std::vector<std::string> placeholders(std::string_view text);  // in order of appearance
+struct TextSpan {
+    size_t begin, end; // byte offsets, end excluded
+};
+std::vector<TextSpan> placeholderSpans(std::string_view text); // where placeholders() found each
 std::string_view endingPunctuation(std::string_view text, kevra::TextEncoding encoding); // "...", ":", "?", "!", "." or ""
 int lineCount(std::string_view text);                          // CR LF, LF and CR each end a line
 

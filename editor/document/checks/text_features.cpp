@@ -50,6 +50,13 @@ bool hasAccelerator(std::string_view text) {
 
 std::vector<std::string> placeholders(std::string_view text) {
     std::vector<std::string> found;
+    for (const auto& span : placeholderSpans(text))
+        found.emplace_back(text.substr(span.begin, span.end - span.begin));
+    return found;
+}
+
+std::vector<TextSpan> placeholderSpans(std::string_view text) {
+    std::vector<TextSpan> found;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%') {
             if (i + 1 < text.size() && text[i + 1] == '%') {
@@ -63,7 +70,7 @@ std::vector<std::string> placeholders(std::string_view text) {
                     ++end;
             }
             if (end != std::string_view::npos) {
-                found.emplace_back(text.substr(i, end - i));
+                found.push_back({i, end});
                 i = end - 1;
             }
         } else if (text[i] == '{') {
@@ -71,7 +78,7 @@ std::vector<std::string> placeholders(std::string_view text) {
             while (end < text.size() && isDigit(text[end]))
                 ++end;
             if (end > i + 1 && end < text.size() && text[end] == '}') {
-                found.emplace_back(text.substr(i, end + 1 - i));
+                found.push_back({i, end + 1});
                 i = end;
             }
         }

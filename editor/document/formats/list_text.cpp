@@ -49,7 +49,7 @@ bool cellFromUtf8(std::string_view utf8, kevra::TextEncoding encoding, std::stri
     return true;
 }
 
-kevra::WordListContents contentsToUtf8(const kevra::WordListContents& contents, kevra::TextEncoding encoding)
+kevra::WordListContents contentsToUtf8(kevra::WordListContents contents, kevra::TextEncoding encoding)
 {
     if (encoding == kevra::TextEncoding::Utf8)
         return contents;
@@ -67,7 +67,7 @@ kevra::WordListContents contentsToUtf8(const kevra::WordListContents& contents, 
     return out;
 }
 
-kevra::WordListContents contentsFromUtf8(const kevra::WordListContents& utf8, kevra::TextEncoding encoding)
+kevra::WordListContents contentsFromUtf8(kevra::WordListContents utf8, kevra::TextEncoding encoding)
 {
     auto convert = [&](const std::string& text) {
         std::string bytes;

@@ -25,7 +25,7 @@ bool cellFromUtf8(std::string_view utf8, kevra::TextEncoding encoding, std::stri
 
 // Every name and cell converted to UTF-8, and back. The way back throws
 // kevra::IoError naming the first text the encoding cannot hold.
-kevra::WordListContents contentsToUtf8(const kevra::WordListContents& contents, kevra::TextEncoding encoding);
-kevra::WordListContents contentsFromUtf8(const kevra::WordListContents& utf8, kevra::TextEncoding encoding);
+kevra::WordListContents contentsToUtf8(kevra::WordListContents contents, kevra::TextEncoding encoding);
+kevra::WordListContents contentsFromUtf8(kevra::WordListContents utf8, kevra::TextEncoding encoding);
 
 } // namespace brixo::formats

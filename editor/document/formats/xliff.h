@@ -19,7 +19,8 @@ struct XliffWritten {
 
 // `table`: the native strings and the translations into its languages, each
 // of which becomes a <file> named `original`. The language's name is kept in
-// brixo:language (and in target-language where it is a language tag).
+// a <note> of the file's <header> (and in target-language where it is a
+// language tag), so the file stays valid XLIFF 1.2 with no attribute of ours.
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table);
 
 // The languages of the <file>s and, per <source> text, the translations

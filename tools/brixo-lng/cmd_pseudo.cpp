@@ -1,0 +1,47 @@
+#include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/language_args.h"
+#include "tools/brixo-lng/options.h"
+
+#include "editor/document/formats/list_text.h"
+#include "editor/document/pseudo_translation.h"
+
+namespace brixo::lng {
+
+Command pseudoCommand()
+{
+    return {
+        "pseudo",
+        "fill a language with pseudo-translations for testing layouts",
+        "Usage: brixo-lng pseudo FILE --language NAME -o OUT\n"
+        "Writes FILE to OUT with the language NAME (added when FILE lacks it,\n"
+        "else refilled; a-z match without case) holding each native string\n"
+        "pseudo-translated: \"Open file\" becomes\n"
+        "\"[\xC3\x96p\xC3\xA9\xC3\xB1 f\xC3\xAD\xC4\xBC\xC3\xA9\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7]\": accented letters, 30% longer plus two\n"
+        "dots, in brackets; '&' and its key, placeholders (%s, %1, {0}) and line\n"
+        "breaks stay. A Windows-1252 list gets only the accents it can hold.\n",
+        [](Args& args, Output&) {
+            const auto a = parseOptions(args, {{"--language", true}, {"-o", true}});
+            a.expectOperands({"FILE"}, 1);
+            if (!a.has("--language") || a.value("--language")->empty())
+                throw CliError("missing --language NAME");
+            if (!a.has("-o"))
+                throw CliError("missing -o OUT");
+            auto list = readContents(a.operands[0]);
+            const auto encoding = formats::listEncoding(list);
+            const std::string name = *a.value("--language");
+            const int found = findLanguageNamed(list, name);
+            size_t k = found < 0 ? list.languages.size() : static_cast<size_t>(found);
+            if (found < 0) {
+                list.languages.push_back(name);
+                for (auto& row : list.rows)
+                    row.emplace_back();
+            }
+            for (auto& row : list.rows)
+                row[k + 1] = pseudoTranslate(row[0], encoding);
+            writeOutput(*a.value("-o"), kevra::serializeWordList(list));
+        },
+    };
+}
+
+} // namespace brixo::lng

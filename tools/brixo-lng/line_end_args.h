@@ -1,0 +1,32 @@
+#pragma once
+
+// The line-end choice of the commands that read text files (scan,
+// import-text): "--lf-ends-lines", and the warning for a file whose lines
+// end with LF alone when it is not given.
+
+#include "tools/brixo-lng/cli.h"
+#include "tools/brixo-lng/options.h"
+
+#include "editor/document/text_lines.h"
+
+#include <string>
+#include <string_view>
+
+namespace brixo::lng {
+
+inline const OptionSpec kLfEndsLinesOption{"--lf-ends-lines"};
+
+inline LineEnds lineEndsOf(const ParsedArgs& args)
+{
+    return args.has(kLfEndsLinesOption.name) ? LineEnds::CarriageReturnOrLineFeed : LineEnds::CarriageReturn;
+}
+
+// Notes a file that the default rule reads as one long line.
+inline void warnOfLineFeeds(const std::string& name, std::string_view bytes, LineEnds ends, Output& out)
+{
+    if (ends == LineEnds::CarriageReturn && endsLinesWithLineFeedsOnly(bytes))
+        out.note("warning: " + name + ": lines end with LF alone, which does not end a line here; "
+                 "give --lf-ends-lines to count it");
+}
+
+} // namespace brixo::lng
