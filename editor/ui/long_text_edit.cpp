@@ -65,6 +65,10 @@ void LongTextEdit::setText(const QString& text)
     }
     setPlainText(cuts.empty() ? text : shown);
     document()->setUndoRedoEnabled(cuts.empty());
+    // Inside an edit block a cursor that moves does not lay out its
+    // paragraph to find its column, which would lay out every paragraph.
+    QTextCursor batch(document());
+    batch.beginEditBlock();
     cuts_.reserve(cuts.size());
     for (const qsizetype at : cuts) {
         QTextCursor c(document());
@@ -72,6 +76,7 @@ void LongTextEdit::setText(const QString& text)
         c.setPosition(static_cast<int>(at) + 1, QTextCursor::KeepAnchor);
         cuts_.push_back(c);
     }
+    batch.endEditBlock();
 }
 
 QString LongTextEdit::text() const
