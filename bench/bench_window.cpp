@@ -102,6 +102,8 @@ class BenchPrompter : public brixo::Prompter {
 public:
     std::deque<QString> files;
     QString text = QStringLiteral("Translated");
+    // Instead: show the dialog as the screen would, paint it and cancel.
+    bool showAndCancel = false;
 
     brixo::MessageAnswer message(QWidget*, brixo::MessageKind, const QString&, brixo::MessageButtons) override
     {
@@ -109,6 +111,13 @@ public:
     }
     int runDialog(QDialog& dialog) override
     {
+        if (showAndCancel) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            dialog.repaint();
+            dialog.hide();
+            return QDialog::Rejected;
+        }
         if (auto* form = dynamic_cast<brixo::TTextForm*>(&dialog))
             form->Memo1->setPlainText(text);
         return QDialog::Accepted;
@@ -510,6 +519,44 @@ void BM_OpenLongCells(benchmark::State& state)
     state.counters["long/same_size"] = longTime / ordinaryTime;
 }
 BENCHMARK(BM_OpenLongCells)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The rename dialog (one line) and the translate dialog (several lines)
+// opened and painted on a 10 MB cell, against the same on a short cell.
+void BM_OpenDialogsOnLongCells(benchmark::State& state)
+{
+    const LongCellFiles& f = longCellFiles();
+    Window w;
+    w.prompter->showAndCancel = true;
+    struct Times {
+        double name = 0, text = 0;
+    } longTimes, shortTimes;
+    auto openBoth = [&](const std::string& file, Times& t) {
+        w.prompter->files = {QString::fromStdString(file)};
+        w.form.Load1Click();
+        w.form.languagesModel()->setTicked(0, true);
+        // The text dialog shows the translation: make it the long text too.
+        brixo::WordList& doc = w.form.Document;
+        brixo::translateRow(doc, 0, {0}, std::string(doc.native(0)));
+        w.selectRow(0);
+        w.settle();
+        t.name += timed([&] { w.form.Rename2Click(); });
+        t.text += timed([&] { w.form.RzListView2DblClick(); });
+    };
+    for (auto _ : state) {
+        openBoth(f.ordinary, shortTimes);
+        openBoth(f.longCells, longTimes);
+        if (w.form.Document.native(0).size() < (10u << 20))
+            state.SkipWithError("the long list did not open");
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["long_name_ms"] = 1000 * longTimes.name / n;
+    state.counters["short_name_ms"] = 1000 * shortTimes.name / n;
+    state.counters["name_long/short"] = longTimes.name / shortTimes.name;
+    state.counters["long_text_ms"] = 1000 * longTimes.text / n;
+    state.counters["short_text_ms"] = 1000 * shortTimes.text / n;
+    state.counters["text_long/short"] = longTimes.text / shortTimes.text;
+}
+BENCHMARK(BM_OpenDialogsOnLongCells)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

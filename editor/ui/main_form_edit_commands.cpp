@@ -23,6 +23,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include "editor/ui/long_text_edit.h"
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -121,7 +122,7 @@ void TForm1::SpeedButton4Click()
     }
     // The snapshot comes before the test: a refused name still costs a step.
     StoreUndo();
-    std::string name = languageNameFromInput(toCell(dialog.Edit1->text()));
+    std::string name = languageNameFromInput(toCell(dialog.text()));
     if (languageNameTaken(Document, name)) {
         showError(Translate(QStringLiteral("Language already exists!")));
         return;
@@ -141,11 +142,11 @@ void TForm1::RzListView1DblClick()
     TLNameForm dialog;
     TranslateFromNative(*Kevra1, &dialog);
     dialog.setWindowTitle(QStringLiteral("Language name"));
-    dialog.Edit1->setText(fromCell(Document.languageName(selected)));
+    dialog.setText(fromCell(Document.languageName(selected)));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     StoreUndo();
-    std::string name = languageNameFromInput(toCell(dialog.Edit1->text()));
+    std::string name = languageNameFromInput(toCell(dialog.text()));
     if (languageNameTaken(Document, name, selected)) {
         showError(Translate(QStringLiteral("Language already exists!")));
         return;
@@ -182,7 +183,7 @@ void TForm1::SpeedButton3Click()
     TranslateFromNative(*Kevra1, &dialog);
     dialog.setWindowTitle(Translate(QStringLiteral("String name")));
     if (runDialog(dialog) == QDialog::Accepted) {
-        std::string text = toCell(fromEditText(dialog.Memo1->toPlainText()));
+        std::string text = toCell(fromEditText(dialog.Memo1->text()));
         if (nativeStringExistsIgnoringCaseAz(Document, text)) {
             showError(Translate(QStringLiteral("String already exists!")));
             return;
@@ -202,11 +203,11 @@ void TForm1::Rename2Click()
     // Left untranslated on purpose: caption and buttons stay as designed.
     TLNameForm dialog;
     dialog.setWindowTitle(QStringLiteral("String name"));
-    dialog.Edit1->setText(fromCell(Document.native(row)));
+    dialog.setText(fromCell(Document.native(row)));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     StoreUndo();
-    Document.setNative(row, toCell(dialog.Edit1->text()));
+    Document.setNative(row, toCell(dialog.text()));
     strings_->rowChanged(row);
     Modified = true;
 }
@@ -238,11 +239,11 @@ void TForm1::RzListView2DblClick()
     }
     TTextForm dialog;
     TranslateFromNative(*Kevra1, &dialog);
-    dialog.Memo1->setPlainText(toEditText(fromCell(translationToEdit(Document, row, ticked))));
+    dialog.Memo1->setText(toEditText(fromCell(translationToEdit(Document, row, ticked))));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     StoreUndo();
-    translateRow(Document, row, ticked, toCell(fromEditText(dialog.Memo1->toPlainText())));
+    translateRow(Document, row, ticked, toCell(fromEditText(dialog.Memo1->text())));
     strings_->rowChanged(row);
     Modified = true;
 }

@@ -1,9 +1,9 @@
 #include "editor/ui/text_form.h"
 
 #include "editor/ui/flat_button.h"
+#include "editor/ui/long_text_edit.h"
 
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 
 namespace brixo {
 
@@ -15,7 +15,7 @@ TTextForm::TTextForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("String translation"));
     resize(ClientWidth, ClientHeight);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new LongTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -35,7 +35,7 @@ TTextForm::TTextForm(QWidget* parent) : QDialog(parent)
 
 void TTextForm::Memo1Change()
 {
-    SpeedButton1->setEnabled(!Memo1->toPlainText().isEmpty());
+    SpeedButton1->setEnabled(!Memo1->isEmpty());
 }
 
 void TTextForm::SpeedButton1Click()

@@ -2,9 +2,9 @@
 
 // The text dialog: several lines for a native string or a translation.
 
-#include <QDialog>
+#include "editor/ui/long_text_edit.h"
 
-class QPlainTextEdit;
+#include <QDialog>
 
 namespace brixo {
 
@@ -15,7 +15,7 @@ class TTextForm : public QDialog {
 public:
     explicit TTextForm(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1;
+    LongTextEdit* Memo1;
     QWidget* Panel1;
     FlatButton* SpeedButton1; // &OK
     FlatButton* SpeedButton2; // &Cancel

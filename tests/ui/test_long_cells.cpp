@@ -7,10 +7,13 @@
 #include "editor/ui/flat_button.h"
 #include "editor/ui/languages_model.h"
 #include "editor/ui/name_form.h"
+#include "editor/ui/text_form.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace brixo::test {
@@ -28,7 +31,8 @@ std::string longText(char first, size_t bytes)
 class LongCells : public FormTest {
 protected:
     const std::string native_ = longText('n', 300000);
-    const std::string translation_ = longText('t', 300000) + "\r\n" + longText('u', 1000);
+    // With a no-break space, which the text dialog keeps as it is.
+    const std::string translation_ = longText('t', 300000) + "\r\n\xC2\xA0" + longText('u', 1000);
     const std::string language_ = longText('L', 20000);
 };
 
@@ -56,24 +60,47 @@ TEST_F(LongCells, ShownTextIsBoundedAndTheWholeTextIsEditedAndSaved)
     EXPECT_LE(form.RzListView2->header()->sectionSize(0), widest + 100);
     EXPECT_GT(form.RzListView2->header()->sectionSize(0), 100) << "the column still fits its start";
 
-    // The rename dialog gets the whole native string; the edit is stored whole.
+    // The rename dialog gets the whole native string in the box that lays
+    // out only what it shows; what is typed is stored with the whole text.
     form.RzListView2->selectionModel()->select(grid->index(0, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     prompter->dialogActions.push_back([&](QDialog& d) {
         auto& dialog = dynamic_cast<TLNameForm&>(d);
-        EXPECT_EQ(dialog.Edit1->text().toStdString(), native_);
-        dialog.Edit1->setText(dialog.Edit1->text() + "!");
-        dialog.SpeedButton1->click();
+        ASSERT_TRUE(dialog.LongEdit1->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.Edit1->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.text().toStdString(), native_);
+        EXPECT_TRUE(dialog.SpeedButton1->isEnabled());
+        dialog.LongEdit1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dialog.LongEdit1, QStringLiteral("!"));
+        QTest::keyClick(dialog.LongEdit1, Qt::Key_Return); // presses OK, breaks no line
     });
     form.Rename2Click();
     ASSERT_EQ(form.Document.native(0), native_ + "!");
+
+    // The text dialog: the same for a translation, its CR LF kept.
+    form.languagesModel()->setTicked(0, true);
+    form.RzListView2->selectionModel()->select(grid->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    prompter->dialogActions.push_back([&](QDialog& d) {
+        auto& dialog = dynamic_cast<TTextForm&>(d);
+        EXPECT_EQ(fromEditText(dialog.Memo1->text()).toStdString(), translation_);
+        EXPECT_GT(dialog.Memo1->document()->blockCount(), 300000 / LongTextEdit::DisplayChars);
+        EXPECT_TRUE(dialog.SpeedButton1->isEnabled());
+        dialog.Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dialog.Memo1, QStringLiteral("x"));
+        QTest::keyClick(dialog.Memo1, Qt::Key_Return);
+        QTest::keyClicks(dialog.Memo1, QStringLiteral("y"));
+        dialog.SpeedButton1->click();
+    });
+    form.RzListView2DblClick();
+    ASSERT_EQ(form.Document.translation(1, 0), translation_ + "x\r\ny");
 
     // And the save writes every byte of every cell.
     form.PopupMenu2Popup();
     ASSERT_TRUE(form.Save2->isEnabled());
     form.Save2->trigger();
     EXPECT_TRUE(prompter->messages.empty());
-    const kevra::WordListContents expected{{language_}, {{native_ + "!", "kurz"}, {"short", translation_}}};
+    const kevra::WordListContents expected{{language_}, {{native_ + "!", "kurz"}, {"short", translation_ + "x\r\ny"}}};
     EXPECT_EQ(kevra::readWordListStrict(file.toStdString()), expected);
 }
 
