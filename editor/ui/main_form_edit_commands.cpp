@@ -69,7 +69,7 @@ std::vector<int> TForm1::selectedRows() const
 {
     std::vector<int> rows;
     for (const QModelIndex& index : RzListView2->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+        rows.push_back(strings_->documentRow(index.row()));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
