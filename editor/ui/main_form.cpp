@@ -66,6 +66,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     buildMenus();
     buildDialogs();
     buildFindBar();
+    buildProgress();
     buildShortcuts();
 
     auto* layout = new QVBoxLayout(this);

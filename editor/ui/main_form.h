@@ -8,6 +8,7 @@
 #include "editor/document/word_list.h"
 #include "editor/ui/cell_codec.h"
 #include "editor/ui/filter/row_filter.h"
+#include "editor/ui/widgets/language_progress.h"
 #include "editor/ui/prompter.h"
 
 #include <QString>
@@ -193,6 +194,9 @@ public:
     void applyFilter();
     bool rowHasProblems(int j) const;
 
+    // Rows translated into language i (from 0) of all rows (main_form_progress.cpp).
+    LanguageProgress languageProgress(int i);
+
     int selectedLanguage() const;          // -1 when none
     std::vector<int> selectedRows() const; // in grid order
     std::vector<int> tickedLanguages() const;
@@ -211,6 +215,7 @@ private:
     void buildDialogs();
     void buildShortcuts(); // the standard keys (main_form_shortcuts.cpp)
     void buildFindBar();
+    void buildProgress();
     std::optional<std::vector<int>> filteredRows();
     void updateFindCount();
     void saveByKey();
@@ -238,6 +243,8 @@ private:
     StringsModel* strings_;
     std::optional<FilterCriteria> lastFilter_; // what the rows on screen passed
     bool filterNarrowable_ = false;
+    std::vector<int> translatedCounts_;
+    bool progressStale_ = true;
 };
 
 } // namespace brixo

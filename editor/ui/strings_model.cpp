@@ -1,6 +1,7 @@
 #include "editor/ui/strings_model.h"
 
 #include "editor/document/word_list.h"
+#include "editor/ui/cell_problems.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -229,12 +230,14 @@ QVariant StringsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         const QString text = decodeCell(words_.cell(j, c), encoding_);
-        return role == Qt::DisplayRole ? toSingleLine(text) : QVariant(text);
+        if (role == Qt::DisplayRole)
+            return toSingleLine(text);
+        return c == 0 ? text : cellToolTip(text, words_.native(j), words_.cell(j, c), encoding_);
     }
     case Qt::EditRole:
         return decodeCell(words_.cell(j, c), encoding_);
     case Qt::DecorationRole:
-        return c == 0 ? QVariant(stringIcon_) : QVariant();
+        return c == 0 ? QVariant(stringIcon_) : cellProblemMarker(words_.native(j), words_.cell(j, c), encoding_);
     default:
         return {};
     }
