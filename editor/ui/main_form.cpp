@@ -67,6 +67,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     buildDialogs();
     buildFindBar();
     buildProgress();
+    padHeaders();
     buildShortcuts();
 
     auto* layout = new QVBoxLayout(this);

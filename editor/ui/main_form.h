@@ -194,6 +194,11 @@ public:
     void applyFilter();
     bool rowHasProblems(int j) const;
 
+    // The window's size and place: as the user left it, else two thirds of
+    // the screen (main_form_look.cpp).
+    void placeWindow();
+    void keepWindowPlace();
+
     // Rows translated into language i (from 0) of all rows (main_form_progress.cpp).
     LanguageProgress languageProgress(int i);
 
@@ -216,6 +221,7 @@ private:
     void buildShortcuts(); // the standard keys (main_form_shortcuts.cpp)
     void buildFindBar();
     void buildProgress();
+    void padHeaders();      // main_form_look.cpp
     std::optional<std::vector<int>> filteredRows();
     void updateFindCount();
     void saveByKey();

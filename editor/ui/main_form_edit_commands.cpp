@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -237,6 +238,8 @@ void TForm1::RzListView2DblClick()
     TTextForm dialog;
     Kevra1->TranslateComponent(&dialog, true, 0);
     dialog.Memo1->setPlainText(toEditText(fromCell(translationToEdit(Document, row, ticked))));
+    dialog.showSource(toSingleLine(fromCell(Document.native(row))));
+    dialog.Memo1->moveCursor(QTextCursor::End);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     StoreUndo();

@@ -102,6 +102,7 @@ void TForm1::FormCreate()
     // language!") are asked like every other message of the window.
     Kevra1->setMessageHandler([this](const QString& text) { reportError(*this, text); });
     readSettings(*this);
+    placeWindow();
     loadInterfaceLanguages(*this);
     UpdateRecentFiles();
     CurrentFileName.clear();
@@ -114,6 +115,7 @@ void TForm1::FormClose()
 {
     const auto store = OpenSettingsStore();
     const SettingsResult result = WriteSettings(*store, Settings);
+    keepWindowPlace();
     // The window closes all the same: the user asked to leave, and the
     // message says what was not kept.
     if (!result.ok)

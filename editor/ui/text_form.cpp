@@ -3,6 +3,7 @@
 #include "editor/ui/flat_button.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace brixo {
@@ -33,6 +34,20 @@ TTextForm::TTextForm(QWidget* parent) : QDialog(parent)
     Memo1->setFocus();
 }
 
+void TTextForm::showSource(const QString& text)
+{
+    if (!SourceLabel) {
+        SourceLabel = new QLabel(this);
+        SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
+        SourceLabel->setTextFormat(Qt::PlainText);
+        SourceLabel->setContentsMargins(6, 4, 6, 4);
+    }
+    SourceLabel->setToolTip(text);
+    SourceLabel->setText(SourceLabel->fontMetrics().elidedText(text, Qt::ElideRight, ClientWidth - 12));
+    SourceLabel->show();
+    resizeEvent(nullptr);
+}
+
 void TTextForm::Memo1Change()
 {
     SpeedButton1->setEnabled(!Memo1->toPlainText().isEmpty());
@@ -61,11 +76,15 @@ void TTextForm::keyPressEvent(QKeyEvent* event)
 
 void TTextForm::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    if (event)
+        QDialog::resizeEvent(event);
     const int w = width();
     const int h = height();
     constexpr int strip = 32;
-    Memo1->setGeometry(0, 0, w, h - strip);
+    const int top = SourceLabel && !SourceLabel->isHidden() ? SourceLabel->sizeHint().height() : 0;
+    if (top > 0)
+        SourceLabel->setGeometry(0, 0, w, top);
+    Memo1->setGeometry(0, top, w, h - strip - top);
     Panel1->setGeometry(0, h - strip, w, strip);
     // Both buttons keep their distance from the right edge.
     SpeedButton1->setGeometry(w - (ClientWidth - 149), 5, 89, 25);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace brixo {
@@ -22,6 +23,10 @@ public:
 
     static constexpr int ClientWidth = 336;
     static constexpr int ClientHeight = 242;
+
+    // Shows, above the text, the string being translated.
+    void showSource(const QString& text);
+    QLabel* SourceLabel = nullptr;
 
     void Memo1Change();
     void SpeedButton1Click();
