@@ -18,7 +18,7 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
     FindEdit->setPlaceholderText(QStringLiteral("Find in native strings and translations"));
     FindEdit->setClearButtonEnabled(true);
-    FindEdit->setMinimumWidth(220);
+    FindEdit->setMinimumWidth(140);
     auto box = [this](const char* name, const char* caption) {
         auto* check = new QCheckBox(QString::fromLatin1(caption), this);
         check->setObjectName(QString::fromLatin1(name));
