@@ -11,6 +11,7 @@
 #include "editor/ui/qt_prompter.h"
 #include "editor/ui/row_height_delegate.h"
 #include "editor/ui/strings_model.h"
+#include "editor/ui/widgets/find_bar.h"
 #include "kevra/kevra.h"
 
 #include <QAction>
@@ -65,12 +66,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<Qt
     buildLists();
     buildMenus();
     buildDialogs();
+    buildFindBar();
+    buildProgress();
+    padHeaders();
     buildShortcuts();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(CoolBar1);
+    layout->addWidget(FindBar1);
     layout->addWidget(Splitter1, 1);
     layout->addWidget(StatusBar1);
 }
@@ -478,13 +483,12 @@ void TForm1::sortGridByColumn(int column)
     QItemSelectionModel* selection = RzListView2->selectionModel();
     std::vector<const Row*> selected;
     for (const QModelIndex& index : selection->selectedRows())
-        selected.push_back(&Document.row(index.row()));
+        selected.push_back(&Document.row(strings_->documentRow(index.row())));
     const Row* current = selection->currentIndex().isValid()
-                             ? &Document.row(selection->currentIndex().row()) : nullptr;
+                             ? &Document.row(strings_->documentRow(selection->currentIndex().row())) : nullptr;
     const int currentColumn = selection->currentIndex().column();
 
-    Document.sortByColumn(column);
-    strings_->rowsReordered();
+    strings_->reorderRows([&] { Document.sortByColumn(column); });
 
     if (selected.empty() && !current)
         return;
@@ -492,8 +496,8 @@ void TForm1::sortGridByColumn(int column)
     QItemSelection restored;
     QModelIndex newCurrent;
     const int last = strings_->columnCount() - 1;
-    for (int j = 0; j < Document.rowCount(); ++j) {
-        const Row* row = &Document.row(j);
+    for (int j = 0; j < strings_->rowCount(); ++j) {
+        const Row* row = &Document.row(strings_->documentRow(j));
         if (row == current)
             newCurrent = strings_->index(j, std::max(0, currentColumn));
         if (std::binary_search(selected.begin(), selected.end(), row))

@@ -7,6 +7,8 @@
 #include "editor/document/undo_ring.h"
 #include "editor/document/word_list.h"
 #include "editor/ui/cell_codec.h"
+#include "editor/ui/filter/row_filter.h"
+#include "editor/ui/widgets/language_progress.h"
 #include "editor/ui/prompter.h"
 
 #include <QString>
@@ -30,6 +32,7 @@ class QTreeView;
 namespace brixo {
 
 class ColumnFitter;
+class FindBar;
 class LanguagesModel;
 class StringsModel;
 class TAboutForm;
@@ -99,6 +102,9 @@ public:
     TSaveDialog* SaveDialog1; // word lists
 
     TAboutForm* AboutForm = nullptr; // set by start-up; shown by About...
+
+    FindBar* FindBar1; // find and filter (Ctrl+F)
+    QAction* FindItem; // in the Tools menu
 
     // --- document state ---
     WordList Document;
@@ -185,6 +191,20 @@ public:
     void Merge1Click();
     void Importstrings1Click();
     void ScanDelphi45projectforstringsDPRfiles1Click();
+    // --- find and filter (main_form_find.cpp) ---
+    void showFindBar();
+    void closeFindBar();
+    void applyFilter();
+    bool rowHasProblems(int j) const;
+
+    // The window's size and place: as the user left it, else two thirds of
+    // the screen (main_form_look.cpp).
+    void placeWindow();
+    void keepWindowPlace();
+
+    // Rows translated into language i (from 0) of all rows (main_form_progress.cpp).
+    LanguageProgress languageProgress(int i);
+
     int selectedLanguage() const;          // -1 when none
     std::vector<int> selectedRows() const; // in grid order
     std::vector<int> tickedLanguages() const;
@@ -202,6 +222,11 @@ private:
     void buildMenus();
     void buildDialogs();
     void buildShortcuts(); // the standard keys (main_form_shortcuts.cpp)
+    void buildFindBar();
+    void buildProgress();
+    void padHeaders();      // main_form_look.cpp
+    std::optional<std::vector<int>> filteredRows();
+    void updateFindCount();
     void saveByKey();
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& icon,
                                int width);
@@ -225,6 +250,10 @@ private:
     std::unique_ptr<TAboutForm> ownAbout_; // when start-up made none
     LanguagesModel* languages_;
     StringsModel* strings_;
+    std::optional<FilterCriteria> lastFilter_; // what the rows on screen passed
+    bool filterNarrowable_ = false;
+    std::vector<int> translatedCounts_;
+    bool progressStale_ = true;
 };
 
 } // namespace brixo

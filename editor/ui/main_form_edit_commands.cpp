@@ -14,6 +14,7 @@
 #include "editor/ui/flat_button.h"
 #include "editor/ui/interface_translation.h"
 #include "editor/ui/languages_model.h"
+#include "editor/ui/long_text_edit.h"
 #include "editor/ui/name_form.h"
 #include "editor/ui/strings_model.h"
 #include "editor/ui/text_form.h"
@@ -23,8 +24,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include "editor/ui/long_text_edit.h"
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -71,7 +72,7 @@ std::vector<int> TForm1::selectedRows() const
 {
     std::vector<int> rows;
     for (const QModelIndex& index : RzListView2->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+        rows.push_back(strings_->documentRow(index.row()));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -240,6 +241,8 @@ void TForm1::RzListView2DblClick()
     TTextForm dialog;
     TranslateFromNative(*Kevra1, &dialog);
     dialog.Memo1->setText(toEditText(fromCell(translationToEdit(Document, row, ticked))));
+    dialog.showSource(toSingleLine(decodeShownCell(Document.native(row), Encoding)));
+    dialog.Memo1->moveCursor(QTextCursor::End);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     StoreUndo();

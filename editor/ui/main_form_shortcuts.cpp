@@ -57,6 +57,7 @@ void TForm1::buildShortcuts()
     showKeys(Load1, standardKeys(K::Open));
     showKeys(Save2, standardKeys(K::Save));
     showKeys(Save1, standardKeys(K::SaveAs, K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    showKeys(FindItem, standardKeys(K::Find));
     showKeys(Delete1, standardKeys(K::Delete));
     showKeys(Delete2, standardKeys(K::Delete));
     showKeys(Rename1, {K(Qt::Key_F2)});
@@ -66,6 +67,7 @@ void TForm1::buildShortcuts()
     addShortcut(this, standardKeys(K::Open), window, [this] { Load1Click(); });
     addShortcut(this, standardKeys(K::Save), window, [this] { saveByKey(); });
     addShortcut(this, standardKeys(K::SaveAs, K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)), window, [this] { Save1Click(); });
+    addShortcut(this, standardKeys(K::Find), window, [this] { showFindBar(); });
     addShortcut(this, standardKeys(K::Undo), window, [this] {
         if (SpeedButton7->isEnabled())
             SpeedButton7->click();

@@ -104,6 +104,7 @@ void TForm1::FormCreate()
     // language!") are asked like every other message of the window.
     Kevra1->setMessageHandler([this](const QString& text) { reportError(*this, text); });
     readSettings(*this);
+    placeWindow();
     loadInterfaceLanguages(*this);
     UpdateRecentFiles();
     CurrentFileName.clear();
@@ -125,6 +126,7 @@ void TForm1::FormClose()
             != MessageAnswer::Yes)
         return;
     const SettingsResult result = WriteSettings(*store, Settings);
+    keepWindowPlace();
     // The window closes all the same: the user asked to leave, and the
     // message says what was not kept.
     if (!result.ok)

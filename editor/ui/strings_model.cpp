@@ -1,8 +1,10 @@
 #include "editor/ui/strings_model.h"
 
 #include "editor/document/word_list.h"
+#include "editor/ui/cell_problems.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace brixo {
 
@@ -26,12 +28,26 @@ void StringsModel::setNativeHeader(const QString& text)
 void StringsModel::reload()
 {
     beginResetModel();
+    if (select_) {
+        std::optional<std::vector<int>> rows = select_();
+        shown_.reset();
+        if (rows)
+            shown_.emplace(std::move(*rows));
+    }
     endResetModel();
+}
+
+void StringsModel::refilter()
+{
+    reload();
 }
 
 void StringsModel::rowsAppended(int first, int last)
 {
-    beginInsertRows({}, first, last);
+    const int at = shown_ ? shown_->size() : first;
+    beginInsertRows({}, at, at + last - first);
+    if (shown_)
+        shown_->appended(first, last - first + 1);
     endInsertRows();
 }
 
@@ -46,8 +62,11 @@ void StringsModel::insertRows(int first, int count, const std::function<void()>&
         change();
         return;
     }
-    beginInsertRows({}, first, first + count - 1);
+    const int at = shown_ ? shown_->shownBefore(first) : first;
+    beginInsertRows({}, at, at + count - 1);
     change();
+    if (shown_)
+        shown_->inserted(first, count);
     endInsertRows();
 }
 
@@ -55,6 +74,17 @@ void StringsModel::removeRowRange(int first, int count, const std::function<void
 {
     if (count <= 0) {
         change();
+        return;
+    }
+    if (shown_) {
+        const int from = shown_->shownBefore(first);
+        const int to = shown_->shownBefore(first + count);
+        if (from < to)
+            beginRemoveRows({}, from, to - 1);
+        change();
+        shown_->removed(first, count);
+        if (from < to)
+            endRemoveRows();
         return;
     }
     beginRemoveRows({}, first, first + count - 1);
@@ -82,6 +112,8 @@ void StringsModel::removeRows(const std::vector<int>& rows,
     if (runs.size() > kMaxRuns) {
         beginResetModel();
         remove(sorted);
+        if (shown_)
+            shown_->removed(sorted);
         endResetModel();
         return;
     }
@@ -89,9 +121,7 @@ void StringsModel::removeRows(const std::vector<int>& rows,
         std::vector<int> run;
         for (int j = it->first; j <= it->second; ++j)
             run.push_back(j);
-        beginRemoveRows({}, it->first, it->second);
-        remove(run);
-        endRemoveRows();
+        removeRowRange(it->first, it->second - it->first + 1, [&] { remove(run); });
     }
 }
 
@@ -126,6 +156,14 @@ void StringsModel::rowChanged(int j)
 
 void StringsModel::rowsChanged(int first, int last)
 {
+    if (shown_) {
+        const int from = shown_->shownBefore(first);
+        const int to = shown_->shownBefore(last + 1);
+        if (from == to)
+            return;
+        first = from;
+        last = to - 1;
+    }
     // A tree view works out what a data change covers row by row, each row
     // found by a search; past a few hundred rows a new layout is far cheaper.
     constexpr int MaxChangedRows = 256;
@@ -137,10 +175,32 @@ void StringsModel::rowsChanged(int first, int last)
     emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
 }
 
+void StringsModel::reorderRows(const std::function<void()>& sort)
+{
+    if (!shown_) {
+        sort();
+        rowsReordered();
+        return;
+    }
+    // Rows are shared objects that keep their address through a sort.
+    std::unordered_set<const Row*> shown;
+    for (const int j : shown_->rows())
+        shown.insert(&words_.row(j));
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    sort();
+    std::vector<int> rows;
+    rows.reserve(shown.size());
+    for (int j = 0; j < words_.rowCount(); ++j)
+        if (shown.count(&words_.row(j)))
+            rows.push_back(j);
+    shown_.emplace(std::move(rows));
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void StringsModel::textsChanged()
 {
-    if (rowCount() > 0)
-        rowsChanged(0, rowCount() - 1);
+    if (words_.rowCount() > 0)
+        rowsChanged(0, words_.rowCount() - 1);
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -152,7 +212,7 @@ void StringsModel::rowsReordered()
 
 int StringsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : words_.rowCount();
+    return parent.isValid() ? 0 : shown_ ? shown_->size() : words_.rowCount();
 }
 
 int StringsModel::columnCount(const QModelIndex& parent) const
@@ -162,19 +222,22 @@ int StringsModel::columnCount(const QModelIndex& parent) const
 
 QVariant StringsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= words_.rowCount() || index.column() > words_.languageCount())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() > words_.languageCount())
         return {};
     const int c = index.column();
+    const int j = documentRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
-        const QString text = decodeShownCell(words_.cell(index.row(), c), encoding_);
-        return role == Qt::DisplayRole ? toSingleLine(text) : QVariant(text);
+        const QString text = decodeShownCell(words_.cell(j, c), encoding_);
+        if (role == Qt::DisplayRole)
+            return toSingleLine(text);
+        return c == 0 ? text : cellToolTip(text, words_.native(j), words_.cell(j, c), encoding_);
     }
     case Qt::EditRole:
-        return decodeCell(words_.cell(index.row(), c), encoding_);
+        return decodeCell(words_.cell(j, c), encoding_);
     case Qt::DecorationRole:
-        return c == 0 ? QVariant(stringIcon_) : QVariant();
+        return c == 0 ? QVariant(stringIcon_) : cellProblemMarker(words_.native(j), words_.cell(j, c), encoding_);
     default:
         return {};
     }

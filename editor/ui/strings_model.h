@@ -4,10 +4,12 @@
 // column k the translation into language k.
 
 #include "editor/ui/cell_codec.h"
+#include "editor/ui/filter/shown_rows.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace brixo {
@@ -45,6 +47,19 @@ public:
     void textsChanged();   // every text looks different (another encoding)
     void rowsReordered();  // after a sort: same rows, new order
 
+    // The filter: which document rows to show, asked on every reload and
+    // refilter(); none shows every row. The notices above take document
+    // rows; the model's rows are the shown ones.
+    using RowSelector = std::function<std::optional<std::vector<int>>()>;
+    void setRowSelector(RowSelector select) { select_ = std::move(select); }
+    void refilter();
+    bool isFiltered() const { return shown_.has_value(); }
+    const ShownRows* shownRows() const { return shown_ ? &*shown_ : nullptr; }
+    int documentRow(int row) const { return shown_ ? shown_->documentRow(row) : row; }
+    int shownRow(int documentRow) const { return shown_ ? shown_->shownAt(documentRow) : documentRow; }
+    // Runs `sort` on the document; a filtered grid keeps the same rows.
+    void reorderRows(const std::function<void()>& sort);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -57,6 +72,8 @@ private:
     QIcon languageIcon_;
     QIcon stringIcon_;
     QString nativeHeader_;
+    RowSelector select_;
+    std::optional<ShownRows> shown_;
 };
 
 } // namespace brixo

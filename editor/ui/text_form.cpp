@@ -4,6 +4,7 @@
 #include "editor/ui/long_text_edit.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace brixo {
 
@@ -31,6 +32,20 @@ TTextForm::TTextForm(QWidget* parent) : QDialog(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &TTextForm::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TTextForm::SpeedButton2Click);
     Memo1->setFocus();
+}
+
+void TTextForm::showSource(const QString& text)
+{
+    if (!SourceLabel) {
+        SourceLabel = new QLabel(this);
+        SourceLabel->setObjectName(QStringLiteral("SourceLabel"));
+        SourceLabel->setTextFormat(Qt::PlainText);
+        SourceLabel->setContentsMargins(6, 4, 6, 4);
+    }
+    SourceLabel->setToolTip(text);
+    SourceLabel->setText(SourceLabel->fontMetrics().elidedText(text, Qt::ElideRight, ClientWidth - 12));
+    SourceLabel->show();
+    resizeEvent(nullptr);
 }
 
 void TTextForm::Memo1Change()
@@ -61,11 +76,15 @@ void TTextForm::keyPressEvent(QKeyEvent* event)
 
 void TTextForm::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    if (event)
+        QDialog::resizeEvent(event);
     const int w = width();
     const int h = height();
     constexpr int strip = 32;
-    Memo1->setGeometry(0, 0, w, h - strip);
+    const int top = SourceLabel && !SourceLabel->isHidden() ? SourceLabel->sizeHint().height() : 0;
+    if (top > 0)
+        SourceLabel->setGeometry(0, 0, w, top);
+    Memo1->setGeometry(0, top, w, h - strip - top);
     Panel1->setGeometry(0, h - strip, w, strip);
     // Both buttons keep their distance from the right edge.
     SpeedButton1->setGeometry(w - (ClientWidth - 149), 5, 89, 25);

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class QLabel;
+
 namespace brixo {
 
 class FlatButton;
@@ -22,6 +24,10 @@ public:
 
     static constexpr int ClientWidth = 336;
     static constexpr int ClientHeight = 242;
+
+    // Shows, above the text, the string being translated.
+    void showSource(const QString& text);
+    QLabel* SourceLabel = nullptr;
 
     void Memo1Change();
     void SpeedButton1Click();

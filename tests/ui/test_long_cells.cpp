@@ -49,9 +49,12 @@ TEST_F(LongCells, ShownTextIsBoundedAndTheWholeTextIsEditedAndSaved)
     const QAbstractItemModel* grid = form.stringsModel();
     for (int j = 0; j < 2; ++j)
         for (int c = 0; c < 2; ++c)
-            for (const int role : {Qt::DisplayRole, Qt::ToolTipRole})
-                EXPECT_LE(grid->data(grid->index(j, c), role).toString().size(), MaxShownChars + 1)
+            for (const int role : {Qt::DisplayRole, Qt::ToolTipRole}) {
+                // A tool tip may add a bounded line of the cell's problems.
+                const qsizetype bound = role == Qt::DisplayRole ? MaxShownChars + 1 : 2 * (MaxShownChars + 1) + 3;
+                EXPECT_LE(grid->data(grid->index(j, c), role).toString().size(), bound)
                     << "row " << j << " column " << c << " role " << role;
+            }
     EXPECT_TRUE(grid->data(grid->index(0, 0), Qt::DisplayRole).toString().endsWith(QChar(0x2026)));
     EXPECT_LE(grid->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().size(), MaxShownChars + 1);
     const QAbstractItemModel* languages = form.languagesModel();

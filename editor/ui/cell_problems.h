@@ -1,0 +1,23 @@
+#pragma once
+
+// A grid cell's problem marker: the shared checks of a translation against
+// its native string, asked only for the cells the grid draws or explains, so
+// nothing is checked ahead and an edit costs the check of its own cells.
+
+#include "editor/ui/cell_codec.h"
+
+#include <QString>
+#include <QVariant>
+#include <string_view>
+
+namespace brixo {
+
+// What is wrong with the translation, one line for people; empty when all is well.
+QString cellProblems(std::string_view native, std::string_view translation, CellEncoding encoding);
+// The marker to draw in the cell, or nothing when all is well.
+QVariant cellProblemMarker(std::string_view native, std::string_view translation, CellEncoding encoding);
+// The cell's tooltip: its text, and below it what is wrong.
+QString cellToolTip(const QString& text, std::string_view native, std::string_view translation,
+                    CellEncoding encoding);
+
+} // namespace brixo
