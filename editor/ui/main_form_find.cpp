@@ -86,7 +86,10 @@ std::optional<std::vector<int>> TForm1::filteredRows()
 
 void TForm1::applyFilter()
 {
+    // Filtering changes what is shown, not the list: the progress stays counted.
+    const bool progressStale = progressStale_;
     strings_->refilter();
+    progressStale_ = progressStale;
     filterNarrowable_ = strings_->isFiltered();
     updateFindCount();
 }

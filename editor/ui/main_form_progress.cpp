@@ -30,7 +30,13 @@ void TForm1::buildProgress()
         connect(model, &QAbstractItemModel::modelReset, this, stale);
     }
     connect(strings_, &QAbstractItemModel::dataChanged, this, stale);
-    connect(strings_, &QAbstractItemModel::layoutChanged, this, stale);
+    // A sort moves rows and changes no count; other new layouts stand for
+    // many changed rows.
+    connect(strings_, &QAbstractItemModel::layoutChanged, this,
+            [stale](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                if (hint != QAbstractItemModel::VerticalSortHint)
+                    stale();
+            });
     connect(strings_, &QAbstractItemModel::columnsInserted, this, stale);
     connect(strings_, &QAbstractItemModel::columnsRemoved, this, stale);
 }

@@ -253,3 +253,38 @@ INSTANTIATE_TEST_SUITE_P(FindFilter, FilteredCommands, ::testing::Bool(),
 
 } // namespace
 } // namespace brixo::test
+
+namespace brixo::test {
+namespace {
+
+TEST_F(FormTest, DeletingScatteredFilteredRowsKeepsTheOthersInPlace)
+{
+    kevra::WordListContents list{{"DE"}, {}};
+    for (int j = 0; j < 12; ++j)
+        list.rows.push_back({(j % 2 ? "y" : "x") + std::to_string(j), "t" + std::to_string(j)});
+    form.LoadFile(writeList("many.lng", list));
+    form.showFindBar();
+    form.FindBar1->FindEdit->setText(QStringLiteral("x"));
+    ASSERT_EQ(form.stringsModel()->rowCount(), 6);
+
+    // Five runs of the document, one after the other on screen.
+    auto* selection = form.RzListView2->selectionModel();
+    for (int r = 0; r < 5; ++r)
+        selection->select(form.stringsModel()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    prompter->answers = {MessageAnswer::Yes};
+    form.Delete1Click();
+
+    std::vector<std::string> natives;
+    for (int j = 0; j < form.Document.rowCount(); ++j)
+        natives.emplace_back(form.Document.native(j));
+    EXPECT_EQ(natives, (std::vector<std::string>{"y1", "y3", "y5", "y7", "y9", "x10", "y11"}));
+    ASSERT_EQ(form.stringsModel()->rowCount(), 1);
+    EXPECT_EQ(form.stringsModel()->index(0, 1).data().toString(), "t10");
+
+    form.SpeedButton7Click();
+    EXPECT_EQ(form.Document.rowCount(), 12);
+    EXPECT_EQ(form.stringsModel()->rowCount(), 6);
+}
+
+} // namespace
+} // namespace brixo::test
