@@ -120,6 +120,7 @@ TEST(NameForm, TheWrappingBoxKeepsTheKeysOfTheOneLineBox)
     EXPECT_EQ(d.result(), -1) << "Enter with OK disabled closes nothing";
     EXPECT_EQ(d.text(), QString()) << "and breaks no line";
     QTest::keyClicks(d.LongEdit1, QStringLiteral("ab"));
+    QTest::keyClick(d.LongEdit1, Qt::Key_Tab);
     QTest::keyClick(d.LongEdit1, Qt::Key_Escape);
     EXPECT_EQ(d.result(), QDialog::Rejected);
     d.setResult(-1);
