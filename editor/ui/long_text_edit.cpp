@@ -1,6 +1,7 @@
 #include "editor/ui/long_text_edit.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -81,27 +82,44 @@ void LongTextEdit::setText(const QString& text)
 
 QString LongTextEdit::text() const
 {
-    QString raw = document()->toRawText();
+    return textBetween(0, document()->characterCount() - 1);
+}
+
+QString LongTextEdit::textBetween(int from, int to) const
+{
+    const QString raw = document()->toRawText();
     std::vector<qsizetype> cuts;
     for (const QTextCursor& c : cuts_)
-        if (c.hasSelection() && raw.at(c.selectionStart()) == kParagraph)
+        if (c.hasSelection() && c.selectionStart() >= from && c.selectionStart() < to
+            && raw.at(c.selectionStart()) == kParagraph)
             cuts.push_back(c.selectionStart());
     std::sort(cuts.begin(), cuts.end());
     QString out;
-    out.reserve(raw.size());
+    out.reserve(to - from);
     auto next = cuts.begin();
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c != kParagraph) {
-            out += c;
+    qsizetype run = from;
+    for (qsizetype i = from; i < to; ++i) {
+        if (raw.at(i) != kParagraph)
             continue;
-        }
+        out += QStringView(raw).mid(run, i - run);
+        run = i + 1;
         while (next != cuts.end() && *next < i)
             ++next;
         if (next == cuts.end() || *next != i)
             out += QLatin1Char('\n');
     }
+    out += QStringView(raw).mid(run, to - run);
     return out;
+}
+
+QMimeData* LongTextEdit::createMimeDataFromSelection() const
+{
+    // What is copied, cut or dragged is the text without the cuts, so that
+    // pasting it back adds no line break.
+    const QTextCursor c = textCursor();
+    auto* data = new QMimeData;
+    data->setText(textBetween(c.selectionStart(), c.selectionEnd()));
+    return data;
 }
 
 bool LongTextEdit::isEmpty() const

@@ -34,8 +34,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // The text between two document positions, without the cuts.
+    QString textBetween(int from, int to) const;
+
     // Each selects one paragraph separator that the box put in. Qt keeps a
     // cursor in place through edits; one whose separator was deleted
     // collapses.

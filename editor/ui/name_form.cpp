@@ -101,6 +101,8 @@ bool TLNameForm::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true; // OK disabled: Enter does nothing
+        if (watched == LongEdit1 && (key == Qt::Key_Tab || key == Qt::Key_Backtab))
+            return true; // types nothing, as in a one-line box
     }
     return QDialog::eventFilter(watched, event);
 }

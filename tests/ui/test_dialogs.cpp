@@ -80,6 +80,55 @@ TEST(NameForm, OnlyTheEditBoxTakesTheFocus)
     EXPECT_EQ(d.SpeedButton2->text(), "Cancel");
 }
 
+// A text too long for a one-line box goes to the wrapping box in its place,
+// unless that box could not give it back exactly.
+TEST(NameForm, ALongTextIsEditedInTheWrappingBoxWhenItComesBackExactly)
+{
+    const QString longLine(3 * LongTextEdit::DisplayChars, QLatin1Char('n'));
+    struct Case {
+        QString text;
+        bool wraps;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Deutsch"), false},
+        {longLine, true},
+        {longLine + QStringLiteral("\nsecond line"), true},
+        {longLine + QStringLiteral("\r\nsecond line"), false},
+    };
+    for (const Case& c : cases) {
+        TLNameForm d;
+        d.setText(c.text);
+        EXPECT_EQ(d.LongEdit1->isVisibleTo(&d), c.wraps) << c.text.size();
+        EXPECT_EQ(d.Edit1->isVisibleTo(&d), !c.wraps);
+        EXPECT_EQ(d.text(), c.text);
+        EXPECT_TRUE(d.SpeedButton1->isEnabled());
+    }
+}
+
+TEST(NameForm, TheWrappingBoxKeepsTheKeysOfTheOneLineBox)
+{
+    TLNameForm d;
+    d.show();
+    d.setText(QString(3 * LongTextEdit::DisplayChars, QLatin1Char('n')));
+    d.setResult(-1);
+    EXPECT_EQ(d.geometry().height(), TLNameForm::ClientHeight);
+    EXPECT_EQ(d.LongEdit1->geometry(), d.Edit1->geometry());
+    d.LongEdit1->selectAll();
+    QTest::keyClick(d.LongEdit1, Qt::Key_Delete);
+    EXPECT_FALSE(d.SpeedButton1->isEnabled());
+    QTest::keyClick(d.LongEdit1, Qt::Key_Return);
+    EXPECT_EQ(d.result(), -1) << "Enter with OK disabled closes nothing";
+    EXPECT_EQ(d.text(), QString()) << "and breaks no line";
+    QTest::keyClicks(d.LongEdit1, QStringLiteral("ab"));
+    QTest::keyClick(d.LongEdit1, Qt::Key_Tab);
+    QTest::keyClick(d.LongEdit1, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    d.setResult(-1);
+    QTest::keyClick(d.LongEdit1, Qt::Key_Enter);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.text(), QStringLiteral("ab"));
+}
+
 TEST(TextForm, ALineBreakAloneEnablesOkAndEnterBreaksTheLine)
 {
     TTextForm d;

@@ -65,6 +65,7 @@ TEST(LongTextEdit, EditsAcrossCutsChangeOnlyWhatTheUserChanged)
         int from, to; // document positions, relative to the first cut
         std::function<void(QWidget*)> keys;
         QString inserted;
+        bool putsBack = false; // inserts what it removed
     };
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
         return [=](QWidget* w) { QTest::keyClick(w, key, m); };
@@ -78,6 +79,12 @@ TEST(LongTextEdit, EditsAcrossCutsChangeOnlyWhatTheUserChanged)
         {"typing over a cut", -1, 2, [](QWidget* w) { QTest::keyClicks(w, QStringLiteral("xy")); },
          QStringLiteral("xy")},
         {"delete over two cuts", -10, LongTextEdit::DisplayChars + 50, press(Qt::Key_Backspace), {}},
+        {"cut over a cut and paste it back", -4, 4,
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+             QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+         },
+         {}, true},
     };
     for (const Edit& e : edits) {
         LongTextEdit box;
@@ -98,7 +105,8 @@ TEST(LongTextEdit, EditsAcrossCutsChangeOnlyWhatTheUserChanged)
         c.setPosition(to, QTextCursor::KeepAnchor);
         box.setTextCursor(c);
         e.keys(&box);
-        const QString expected = text.left(inText(from)) + e.inserted + text.mid(inText(to));
+        const QString inserted = e.putsBack ? text.mid(inText(from), inText(to) - inText(from)) : e.inserted;
+        const QString expected = text.left(inText(from)) + inserted + text.mid(inText(to));
         EXPECT_EQ(box.text(), expected) << e.name;
     }
 }
