@@ -25,9 +25,9 @@ ImportResult importTextLines(const WordList& list, std::string_view bytes, LineE
     return result;
 }
 
-ImportResult importTextFile(const WordList& list, const std::string& path)
+ImportResult importTextFile(const WordList& list, const std::string& path, LineEnds ends)
 {
-    return importTextLines(list, kevra::readFileBytes(path));
+    return importTextLines(list, kevra::readFileBytes(path), ends);
 }
 
 } // namespace brixo

@@ -32,6 +32,7 @@ ImportResult importTextLines(const WordList& list, std::string_view bytes,
                              LineEnds ends = LineEnds::CarriageReturn);
 
 // Reads the whole file first, so a read error adds nothing.
-ImportResult importTextFile(const WordList& list, const std::string& path);
+ImportResult importTextFile(const WordList& list, const std::string& path,
+                            LineEnds ends = LineEnds::CarriageReturn);
 
 } // namespace brixo

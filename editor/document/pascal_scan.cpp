@@ -54,9 +54,9 @@ std::vector<std::string> SourceScanner::scanText(std::string_view bytes, LineEnd
     return added;
 }
 
-std::vector<std::string> SourceScanner::scanFile(const std::string& path)
+std::vector<std::string> SourceScanner::scanFile(const std::string& path, LineEnds ends)
 {
-    return scanText(kevra::readFileBytes(path));
+    return scanText(kevra::readFileBytes(path), ends);
 }
 
 } // namespace brixo

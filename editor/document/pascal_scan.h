@@ -42,7 +42,7 @@ public:
     std::vector<std::string> scanText(std::string_view bytes, LineEnds ends = LineEnds::CarriageReturn);
 
     // scanText of a file's contents. Throws kevra::IoError.
-    std::vector<std::string> scanFile(const std::string& path);
+    std::vector<std::string> scanFile(const std::string& path, LineEnds ends = LineEnds::CarriageReturn);
 
 private:
     TState snapshot_;                    // keeps the viewed rows alive

@@ -1,6 +1,8 @@
 #include "editor/document/pseudo_translation.h"
 
 #include "editor/document/checks/cell_checks.h"
+#include "editor/document/document_rules.h"
+#include "editor/document/word_list.h"
 
 #include <array>
 
@@ -78,6 +80,21 @@ std::string pseudoTranslate(std::string_view native, kevra::TextEncoding encodin
         out += encoding == kevra::TextEncoding::Utf8 ? "\xC2\xB7" : "\xB7";
     out += ']';
     return out;
+}
+
+int fillPseudoLanguage(WordList& list, const std::string& name, kevra::TextEncoding encoding)
+{
+    int k = list.findLanguage(name);
+    for (int i = 0; k < 0 && i < list.languageCount(); ++i)
+        if (equalsIgnoringCaseAz(list.languageName(i), name))
+            k = i;
+    if (k < 0) {
+        list.addLanguage(name);
+        k = list.languageCount() - 1;
+    }
+    for (int j = 0; j < list.rowCount(); ++j)
+        list.setTranslation(j, k, pseudoTranslate(list.native(j), encoding));
+    return k;
 }
 
 } // namespace brixo

@@ -14,8 +14,16 @@
 
 namespace brixo {
 
+class WordList;
+
 // The pseudo-translation of `native`, in the same encoding; an empty text
 // stays empty.
 std::string pseudoTranslate(std::string_view native, kevra::TextEncoding encoding);
+
+// Fills the language `name` with the pseudo-translation of every native
+// string. The language is the one bearing exactly that name, else the first
+// whose name matches with a-z compared without case; a list without it gets
+// it appended. Returns the language (0 = the first).
+int fillPseudoLanguage(WordList& list, const std::string& name, kevra::TextEncoding encoding);
 
 } // namespace brixo

@@ -6,10 +6,12 @@
 namespace brixo {
 
 // What the editor remembers between runs: the ten most recent word lists
-// (slot 0 the newest, an empty slot is free) and the interface language.
+// (slot 0 the newest, an empty slot is free), the interface language, and
+// whether Import strings and the source scan take a lone LF as a line end.
 struct SettingsType {
     std::array<std::string, 10> RecentFiles;
     int Language = 0;
+    bool LfEndsLines = false;
 
     bool operator==(const SettingsType&) const = default;
 };

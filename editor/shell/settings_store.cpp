@@ -9,6 +9,7 @@ namespace {
 const char* const kRecentGroup = "LastFiles";
 const char* const kLanguageKey = "Language";
 const char* const kHelpFolderKey = "HelpFolder";
+const char* const kLfEndsLinesKey = "Options/LfEndsLines";
 
 QString slotKey(size_t slot)
 {
@@ -57,6 +58,7 @@ SettingsType ReadSettings(QSettings& store, SettingsResult* result)
         settings.RecentFiles[i] = textValue(store, slotKey(i)).toStdString();
     store.endGroup();
     settings.Language = decimalOrZero(textValue(store, kLanguageKey));
+    settings.LfEndsLines = decimalOrZero(textValue(store, kLfEndsLinesKey)) != 0;
     if (result)
         *result = resultOf(store);
     return settings;
@@ -69,6 +71,7 @@ SettingsResult WriteSettings(QSettings& store, const SettingsType& settings)
         store.setValue(slotKey(i), QString::fromStdString(settings.RecentFiles[i]));
     store.endGroup();
     store.setValue(kLanguageKey, QString::number(settings.Language));
+    store.setValue(kLfEndsLinesKey, QString::number(settings.LfEndsLines ? 1 : 0));
     store.sync();
     return resultOf(store);
 }

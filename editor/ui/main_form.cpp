@@ -327,6 +327,7 @@ void TForm1::buildMenus()
     PopupMenu5->addSeparator();
     ScanDelphi45projectforstringsDPRfiles1 = addItem(PopupMenu5, QStringLiteral("ScanDelphi45projectforstringsDPRfiles1"),
                                                      QStringLiteral("Scan DPR / PAS for strings..."), QStringLiteral("window_brush"));
+    buildToolsItems();
 
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
     connect(New2, &QAction::triggered, this, &TForm1::New2Click);

@@ -4,6 +4,7 @@
 // line, the menus and the file dialogs. It owns the open word list.
 
 #include "editor/document/settings_type.h"
+#include "editor/document/text_lines.h"
 #include "editor/document/undo_ring.h"
 #include "editor/document/word_list.h"
 #include "editor/ui/cell_codec.h"
@@ -95,6 +96,8 @@ public:
     QMenu* PopupMenu5; // Tools
     QAction* Importstrings1;
     QAction* ScanDelphi45projectforstringsDPRfiles1;
+    QAction* LfEndsLines1;       // checked: a lone LF ends a line in imports and scans
+    QAction* Pseudotranslation1;
 
     TOpenDialog* OpenDialog1; // word lists
     TOpenDialog* OpenDialog2; // import strings
@@ -205,6 +208,7 @@ public:
     // Rows translated into language i (from 0) of all rows (main_form_progress.cpp).
     LanguageProgress languageProgress(int i);
 
+    void Pseudotranslation1Click();
     int selectedLanguage() const;          // -1 when none
     std::vector<int> selectedRows() const; // in grid order
     std::vector<int> tickedLanguages() const;
@@ -227,6 +231,8 @@ private:
     void padHeaders();      // main_form_look.cpp
     std::optional<std::vector<int>> filteredRows();
     void updateFindCount();
+    void buildToolsItems(); // main_form_tools_commands.cpp
+    LineEnds lineEnds() const; // as the Tools menu's option says
     void saveByKey();
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& icon,
                                int width);

@@ -305,7 +305,7 @@ void TForm1::Importstrings1Click()
     StoreUndo();
     ImportResult result;
     try {
-        result = importTextFile(Document, localPath(OpenDialog2->FileName));
+        result = importTextFile(Document, localPath(OpenDialog2->FileName), lineEnds());
     } catch (const kevra::IoError& e) {
         showError(QString::fromUtf8(e.what()));
         return;
@@ -325,7 +325,7 @@ void TForm1::ScanDelphi45projectforstringsDPRfiles1Click()
     for (const QString& file : OpenDialog3->Files) {
         std::vector<std::string> found;
         try {
-            found = scanner.scanFile(localPath(file));
+            found = scanner.scanFile(localPath(file), lineEnds());
         } catch (const kevra::IoError& e) {
             showError(QString::fromUtf8(e.what()));
             break;

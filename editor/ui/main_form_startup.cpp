@@ -39,6 +39,7 @@ void readSettings(TForm1& form)
     const auto store = OpenSettingsStore();
     SettingsResult result;
     form.Settings = ReadSettings(*store, &result);
+    form.LfEndsLines1->setChecked(form.Settings.LfEndsLines);
     const QFileInfo help(form.HelpFile);
     form.HelpFile = QDir(ReadHelpFolder(*store, help.absolutePath())).filePath(help.fileName());
     form.SettingsUnread = !result.ok;

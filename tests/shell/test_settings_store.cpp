@@ -30,6 +30,7 @@ SettingsType sample()
     s.RecentFiles[5] = "/home/jürgen/Wörter/übersetzung ñ.lng";
     s.RecentFiles[9] = "  leading and trailing blanks  ";
     s.Language = 3;
+    s.LfEndsLines = true;
     return s;
 }
 
@@ -150,4 +151,24 @@ TEST(SettingsStore, HelpFolderFallsBackUnlessSet)
     EXPECT_EQ(brixo::ReadHelpFolder(*iniAt(dir.write("a.ini", "")), "/usr/share/doc/x"), "/usr/share/doc/x");
     const auto file = dir.write("b.ini", "[General]\nHelpFolder=/opt/help\n");
     EXPECT_EQ(brixo::ReadHelpFolder(*iniAt(file), "/usr/share/doc/x"), "/opt/help");
+}
+
+TEST(SettingsStore, TheLineEndOptionIsOnOnlyForANonZeroNumber)
+{
+    struct Case {
+        const char* ini;
+        bool on;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"[Options]\nLfEndsLines=1\n", true},
+        {"[Options]\nLfEndsLines=0\n", false},
+        {"[Options]\nLfEndsLines=yes\n", false},
+        {"[General]\nLfEndsLines=1\n", false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        EXPECT_EQ(brixo::ReadSettings(*iniAt(dir.write("o.ini", c.ini))).LfEndsLines, c.on);
+    }
 }

@@ -242,3 +242,25 @@ TEST_F(Startup, HelpFileFolderIsASetting)
     auto windows = open();
     EXPECT_EQ(windows.Form1->HelpFile, "/opt/brixo/help/Brixoeditor.html");
 }
+
+TEST_F(Startup, TheLineEndOptionIsKeptInItsOwnGroupAcrossARestart)
+{
+    {
+        auto windows = open();
+        EXPECT_FALSE(windows.Form1->LfEndsLines1->isChecked()) << "off unless chosen";
+        windows.Form1->LfEndsLines1->trigger();
+        closeNormally(*windows.Form1);
+    }
+    EXPECT_EQ(storedValue("Options/LfEndsLines"), "1");
+    EXPECT_EQ(storedValue("Language"), "0");
+    {
+        QSettings stored(qstr(settingsFile()), QSettings::IniFormat);
+        EXPECT_TRUE(stored.contains(QStringLiteral("LastFiles/File9")));
+    }
+    auto windows = open();
+    EXPECT_TRUE(windows.Form1->LfEndsLines1->isChecked());
+    EXPECT_TRUE(windows.Form1->Settings.LfEndsLines);
+    windows.Form1->LfEndsLines1->trigger();
+    closeNormally(*windows.Form1);
+    EXPECT_EQ(storedValue("Options/LfEndsLines"), "0");
+}

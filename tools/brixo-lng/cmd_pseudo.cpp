@@ -1,9 +1,7 @@
 #include "tools/brixo-lng/commands.h"
 #include "tools/brixo-lng/file_access.h"
-#include "tools/brixo-lng/language_args.h"
 #include "tools/brixo-lng/options.h"
 
-#include "editor/document/formats/list_text.h"
 #include "editor/document/pseudo_translation.h"
 
 namespace brixo::lng {
@@ -27,19 +25,11 @@ Command pseudoCommand()
                 throw CliError("missing --language NAME");
             if (!a.has("-o"))
                 throw CliError("missing -o OUT");
-            auto list = readContents(a.operands[0]);
-            const auto encoding = formats::listEncoding(list);
-            const std::string name = *a.value("--language");
-            const int found = findLanguageNamed(list, name);
-            size_t k = found < 0 ? list.languages.size() : static_cast<size_t>(found);
-            if (found < 0) {
-                list.languages.push_back(name);
-                for (auto& row : list.rows)
-                    row.emplace_back();
-            }
-            for (auto& row : list.rows)
-                row[k + 1] = pseudoTranslate(row[0], encoding);
-            writeOutput(*a.value("-o"), kevra::serializeWordList(list));
+            WordList list = readList(a.operands[0]);
+            const auto encoding = list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8
+                                                           : kevra::TextEncoding::Windows1252;
+            fillPseudoLanguage(list, *a.value("--language"), encoding);
+            writeList(*a.value("-o"), list);
         },
     };
 }
