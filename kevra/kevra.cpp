@@ -74,22 +74,7 @@ QString TKevra::LanguageName(int language) const
 
 void TKevra::Translate(const QString& text, int source, QString& result) const
 {
-    if ((FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text).isEmpty()) {
-        result.clear();
-        return;
-    }
-    bool lossless = true;
-    const std::string bytes = kevra::encodeText(text, encoding(), &lossless);
-    if (!lossless) {
-        // The table's code page cannot hold this text, so no entry equals it.
-        result = text;
-        return;
-    }
-    const kevra::TranslateOptions options{FFilterSymbols, FCaseSensitive, FSearchSubStrings};
-    bool found = false;
-    const std::string translated = table_.Translate(bytes, source, FLanguage, options, &found);
-    // Unmatched texts come back exactly as given, not through a round trip.
-    result = found ? kevra::decodeText(translated, encoding()) : text;
+    kevra::translateText(table_, text, source, FLanguage, {FFilterSymbols, FCaseSensitive, FSearchSubStrings}, result);
 }
 
 QString TKevra::Translate(const QString& text, int source) const

@@ -1,6 +1,7 @@
 #include "kevra/text_codec.h"
 
 #include <QList>
+#include <QStringEncoder>
 
 namespace kevra {
 
@@ -33,6 +34,46 @@ std::string encodeText(const QString& text, TextEncoding encoding, bool* lossles
     if (lossless)
         *lossless = exact;
     return bytes;
+}
+
+void translateText(const TranslationTable& table, const QString& text, int source, int target,
+                   const TranslateOptions& options, QString& result)
+{
+    const TextEncoding encoding = table.encoding();
+    char onStack[512];
+    std::string onHeap;
+    std::string_view bytes;
+    if (encoding == TextEncoding::Utf8) {
+        if (!text.isValidUtf16()) {
+            // A lone surrogate has no UTF-8 form, so no entry equals the text.
+            result = text;
+            return;
+        }
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        char* out = onStack;
+        if (encoder.requiredSpace(text.size()) > qsizetype(sizeof onStack)) {
+            onHeap.resize(static_cast<size_t>(encoder.requiredSpace(text.size())));
+            out = onHeap.data();
+        }
+        bytes = std::string_view(out, static_cast<size_t>(encoder.appendToBuffer(out, text) - out));
+    } else {
+        bool lossless = true;
+        onHeap = encodeText(text, encoding, &lossless);
+        if (!lossless) {
+            // The table's code page cannot hold this text, so no entry equals it.
+            result = text;
+            return;
+        }
+        bytes = onHeap;
+    }
+    std::string_view translated;
+    std::string storage;
+    if (table.lookup(bytes, source, target, options, translated, storage))
+        result = decodeText(translated, encoding);
+    else if (translated.empty())
+        result.clear(); // nothing but "&"
+    else
+        result = text; // unmatched texts come back exactly as given, not through a round trip
 }
 
 } // namespace kevra

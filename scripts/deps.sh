@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  qt6-l10n-tools gettext valgrind   # the peers and the cache counts of bench_kevra_peers
 )
 
 missing=()

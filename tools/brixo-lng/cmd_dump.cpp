@@ -1,6 +1,9 @@
 #include "tools/brixo-lng/commands.h"
 #include "tools/brixo-lng/tsv_format.h"
 
+#include "kevra/core/io_error.h"
+#include "kevra/core/wordlist_file.h"
+
 namespace brixo::lng {
 
 Command dumpCommand()
@@ -19,7 +22,14 @@ Command dumpCommand()
             if (!args.empty())
                 throw CliError("unexpected argument '" + args.peek() + "'");
             requireExistingFile(file);
-            out.text = wordListToTsv(kevra::readWordListStrict(file));
+            // The cells are escaped where they stand in the file's bytes,
+            // into one buffer of about the file's size.
+            kevra::ByteBuffer bytes;
+            kevra::WordListLayout layout;
+            if (!kevra::readWordListLayout(file, bytes, layout) || !layout.complete)
+                throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
+            out.text.reserve(bytes.size() + bytes.size() / 8);
+            appendTsv(out.text, layout);
         },
     };
 }
