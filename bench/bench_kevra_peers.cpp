@@ -36,6 +36,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -84,10 +85,16 @@ double runProgram(const std::vector<std::string>& argv, const std::string& out)
         return -1;
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double seconds = secondsSince(start);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    const double wall = secondsSince(start);
     posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    // The child's processor time (user + system): on a machine shared with
+    // other work its wall time mostly measures the wait for a processor.
+    const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    benchmark::DoNotOptimize(wall);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? cpu : -1;
 }
 
 bool runQuietly(const std::vector<std::string>& argv)
@@ -366,37 +373,33 @@ long residentBytes()
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-// Resident growth of a fresh child that loads the list and builds every
-// index a program translating from language 0 uses (whole texts and
-// substrings, case folded).
+// Resident growth of a fresh process (this program in the mode below) that
+// loads the list and builds every index a program translating from
+// language 0 uses (whole texts and substrings, case folded).
 double componentMemory(const Catalog& c)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return 0;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const long before = residentBytes();
-        {
-            auto* kevra = new TKevra;
-            kevra->LoadLanguageList(QString::fromStdString(c.lng));
-            kevra->SetLanguage(kTarget);
-            kevra->SetSearchSubStrings(true);
-            benchmark::DoNotOptimize(kevra->Translate(QString::fromStdString(c.natives[1]), 0));
-            benchmark::DoNotOptimize(kevra->Translate("x " + QString::fromStdString(c.natives[2]), 0));
-            const long grown = residentBytes() - before;
-            if (::write(pipeFds[1], &grown, sizeof grown) != sizeof grown)
-                ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    long grown = 0;
-    if (::read(pipeFds[0], &grown, sizeof grown) != sizeof grown)
-        grown = 0;
-    ::close(pipeFds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return static_cast<double>(grown) / static_cast<double>(c.fileBytes);
+    static const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string out = (c.dir / "memory.txt").string();
+    if (runProgram({self, "--component-memory", c.lng}, out) < 0)
+        return -1;
+    std::ifstream in(out);
+    double grown = -1;
+    in >> grown;
+    return grown / static_cast<double>(c.fileBytes);
+}
+
+int componentMemoryChild(const std::string& file)
+{
+    const long before = residentBytes();
+    auto* kevra = new TKevra;
+    if (!kevra->LoadLanguageList(QString::fromStdString(file)))
+        return 1;
+    kevra->SetLanguage(1);
+    kevra->SetSearchSubStrings(true);
+    benchmark::DoNotOptimize(kevra->Translate("x", 0));
+    benchmark::DoNotOptimize(kevra->Translate("Kevra", 0));
+    std::printf("%ld\n", residentBytes() - before);
+    return 0;
 }
 
 // Last-level cache misses per lookup, counted by valgrind's cache simulator:
@@ -406,7 +409,7 @@ double missesPerLookup(const Catalog& c, const char* mode)
     static const std::string self = fs::read_symlink("/proc/self/exe").string();
     const auto count = [&](const char* what) -> double {
         const std::string out = (c.dir / (std::string("cg.") + what)).string();
-        if (runProgram({VALGRIND, "--tool=cachegrind", "--cache-sim=yes", "--LL=1048576,16,64",
+        if (runProgram({VALGRIND, "-q", "--tool=cachegrind", "--cache-sim=yes", "--LL=1048576,16,64",
                         "--cachegrind-out-file=" + out, self, "--count-misses", c.lng, what},
                        "/dev/null")
             < 0)
@@ -444,18 +447,23 @@ int countMisses(const std::string& file, const std::string& mode)
     const bool substring = mode == "substring";
     const kevra::TranslateOptions options{false, false, substring};
     std::mt19937 rng(3);
-    std::string storage, text;
+    std::string storage;
     std::string_view result;
     // Build the indexes before counting starts to matter.
     table.lookup("warm up", 0, kTarget, {false, false, true}, result, storage);
-    size_t sum = 0;
-    for (int i = 0; i < 100000; ++i) {
-        const std::string_view native = table.entry(0, static_cast<int>(rng() % static_cast<unsigned>(table.stringCount())));
-        text.assign(substring ? "0 " : "");
-        text.append(native);
+    // The texts, made before counting: the lookups' own misses are what is
+    // left of the difference between the modes.
+    std::vector<std::string> texts;
+    texts.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        texts.push_back((substring ? "0 " : "")
+                        + std::string(table.entry(0, static_cast<int>(rng() % static_cast<unsigned>(table.stringCount())))));
+    std::vector<std::string> copies = texts; // evicts the table's lines the texts came from
+    size_t sum = copies.size();
+    for (const std::string& text : texts) {
         if (mode != "none")
             table.lookup(text, 0, kTarget, options, result, storage);
-        sum += result.size();
+        sum += result.size() + static_cast<unsigned char>(text.back()); // the text's bytes, in both modes
     }
     return sum == 1 ? 2 : 0;
 }
@@ -512,7 +520,7 @@ void printFigures()
         dumpOut.push_back(runProgram({BRIXO_LNG, "dump", c.lng}, out));
     }
     const Spread sc = spreadOf(cat), st = spreadOf(translate), sco = spreadOf(catOut), sd = spreadOf(dumpOut);
-    std::printf("\nfresh process (min / median / max of 5)\n");
+    std::printf("\nfresh process, its processor time (min / median / max of 5)\n");
     std::printf("  %-50s %s\n", "cat FILE > /dev/null", ms(sc).c_str());
     std::printf("  %-50s %s  = %.2fx cat\n", "brixo-lng translate FILE TEXT (one whole text)", ms(st).c_str(),
                 st.median / sc.median);
@@ -580,6 +588,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--count-misses")
         return countMisses(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "--component-memory")
+        return componentMemoryChild(argv[2]);
     keepFreedMemory();
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {

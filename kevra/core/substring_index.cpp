@@ -14,18 +14,23 @@ struct Item {
     uint32_t index;
 };
 
-uint64_t prefixOf(std::string_view key)
+unsigned char folded(char c, bool caseless)
+{
+    return static_cast<unsigned char>(caseless ? foldAscii(c) : c);
+}
+
+uint64_t prefixOf(std::string_view key, bool caseless)
 {
     uint64_t prefix = 0;
     for (size_t i = 0; i < 8; ++i)
-        prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+        prefix = prefix << 8 | (i < key.size() ? folded(key[i], caseless) : 0u);
     return prefix;
 }
 
 // Sorts the keys: a stable radix sort of their first eight bytes (a key holds
 // no zero byte, so zero-padding sorts a prefix first), then the rare runs
 // that agree on all eight by the rest.
-void sortKeys(std::vector<Item>& items, const std::vector<std::string_view>& keys)
+void sortKeys(std::vector<Item>& items, const std::vector<std::string_view>& keys, bool caseless)
 {
     std::vector<Item> other(items.size());
     for (int shift = 0; shift < 64; shift += 8) {
@@ -46,7 +51,12 @@ void sortKeys(std::vector<Item>& items, const std::vector<std::string_view>& key
             ++to;
         if (to - from > 1)
             std::sort(items.begin() + static_cast<std::ptrdiff_t>(from), items.begin() + static_cast<std::ptrdiff_t>(to),
-                      [&](const Item& a, const Item& b) { return keys[a.index] < keys[b.index]; });
+                      [&](const Item& a, const Item& b) {
+                          const std::string_view x = keys[a.index], y = keys[b.index];
+                          return std::lexicographical_compare(
+                              x.begin(), x.end(), y.begin(), y.end(),
+                              [&](char p, char q) { return folded(p, caseless) < folded(q, caseless); });
+                      });
         from = to;
     }
 }
@@ -55,39 +65,29 @@ void sortKeys(std::vector<Item>& items, const std::vector<std::string_view>& key
 
 SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, bool caseless) : caseless_(caseless)
 {
-    // The keys: each entry up to its first zero byte, folded when caseless.
+    // The keys: each entry up to its first zero byte, read in place and
+    // compared with a-z folded when caseless.
     std::vector<std::string_view> keys(entries.size());
     for (size_t k = 0; k < entries.size(); ++k)
         keys[k] = entries[k].substr(0, entries[k].find('\0'));
-    if (caseless) {
-        size_t total = 0;
-        for (const auto& key : keys)
-            total += key.size();
-        folded_.resize(total);
-        size_t at = 0;
-        for (auto& key : keys) {
-            char* out = folded_.data() + at;
-            for (size_t i = 0; i < key.size(); ++i)
-                out[i] = foldAscii(key[i]);
-            key = {out, key.size()};
-            at += key.size();
-        }
-    }
     std::vector<Item> items;
     items.reserve(keys.size());
     for (size_t k = 0; k < keys.size(); ++k)
         if (!keys[k].empty())
-            items.push_back({prefixOf(keys[k]), static_cast<uint32_t>(k)});
-    sortKeys(items, keys);
+            items.push_back({prefixOf(keys[k], caseless), static_cast<uint32_t>(k)});
+    sortKeys(items, keys, caseless);
 
     // The trie from the sorted keys: a stack holds the path to the last key;
     // each key leaves it where it parts from the previous one, splitting an
     // edge there if no node stands at that depth.
+    // Each node's first edge byte is kept as it is made, so that ordering
+    // the children never reads the keys again (they lie all over memory).
     std::vector<uint32_t> parent{0}, depth{0};
     std::vector<const char*> keyStart{nullptr};
     std::vector<uint64_t> best{0};
-    const auto addNode = [&](uint32_t p, uint32_t d, const char* key, uint64_t b) {
-        parent.push_back(p), depth.push_back(d), keyStart.push_back(key), best.push_back(b);
+    std::vector<unsigned char> edgeByte{0};
+    const auto addNode = [&](uint32_t p, uint32_t d, const char* key, uint64_t b, unsigned char byte) {
+        parent.push_back(p), depth.push_back(d), keyStart.push_back(key), best.push_back(b), edgeByte.push_back(byte);
         return static_cast<uint32_t>(parent.size() - 1);
     };
     std::vector<uint32_t> stack{0};
@@ -97,7 +97,7 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
         const uint64_t rank = static_cast<uint64_t>(entries[item.index].size()) << 32 | item.index;
         size_t common = 0;
         const size_t most = std::min(key.size(), previous.size());
-        while (common < most && key[common] == previous[common])
+        while (common < most && folded(key[common], caseless) == folded(previous[common], caseless))
             ++common;
         uint32_t last = 0;
         while (depth[stack.back()] > common) {
@@ -105,21 +105,23 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
             stack.pop_back();
         }
         if (depth[stack.back()] < common) {
-            const uint32_t split = addNode(stack.back(), static_cast<uint32_t>(common), keyStart[last], 0);
+            const uint32_t split = addNode(stack.back(), static_cast<uint32_t>(common), keyStart[last], 0,
+                                           edgeByte[last]);
             parent[last] = split;
+            edgeByte[last] = folded(previous[common], caseless);
             stack.push_back(split);
         }
         if (key.size() == common)
             best[stack.back()] = std::max(best[stack.back()], rank);
         else
-            stack.push_back(addNode(stack.back(), static_cast<uint32_t>(key.size()), key.data(), rank));
+            stack.push_back(addNode(stack.back(), static_cast<uint32_t>(key.size()), key.data(), rank,
+                                    folded(key[common], caseless)));
         previous = key;
     }
 
     // Children grouped by parent in ascending first byte, then the nodes
     // numbered breadth first so that each node's children lie in sequence.
     const size_t n = parent.size();
-    const auto byteOf = [&](uint32_t v) { return static_cast<unsigned char>(keyStart[v][depth[parent[v]]]); };
     std::vector<uint32_t> childStart(n + 1, 0), children(n > 0 ? n - 1 : 0);
     for (uint32_t v = 1; v < n; ++v)
         ++childStart[parent[v] + 1];
@@ -137,7 +139,8 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
     for (size_t head = 0; head < order.size(); ++head) {
         const uint32_t u = order[head];
         auto first = children.begin() + childStart[u], last = children.begin() + childStart[u + 1];
-        std::sort(first, last, [&](uint32_t a, uint32_t b) { return byteOf(a) < byteOf(b); });
+        if (!std::is_sorted(first, last, [&](uint32_t a, uint32_t b) { return edgeByte[a] < edgeByte[b]; }))
+            std::sort(first, last, [&](uint32_t a, uint32_t b) { return edgeByte[a] < edgeByte[b]; });
         Node& node = nodes_[head];
         node.best = best[u];
         node.firstChild = static_cast<uint32_t>(order.size());
@@ -145,7 +148,7 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
         if (u != 0) {
             node.label = keyStart[u] + depth[parent[u]];
             node.labelLength = depth[u] - depth[parent[u]];
-            firstByte_[head] = static_cast<unsigned char>(node.label[0]);
+            firstByte_[head] = edgeByte[u];
         }
         order.insert(order.end(), first, last);
     }
@@ -168,7 +171,7 @@ int SubstringIndex::walk(std::string_view text) const
             if (m - pos < node.labelLength)
                 break;
             size_t j = 1; // the first byte chose this node
-            while (j < node.labelLength && fold(t[pos + j]) == static_cast<unsigned char>(node.label[j]))
+            while (j < node.labelLength && fold(t[pos + j]) == fold(node.label[j]))
                 ++j;
             if (j < node.labelLength)
                 break;
@@ -192,7 +195,7 @@ int SubstringIndex::bestContained(std::string_view text) const
 
 size_t SubstringIndex::memoryBytes() const
 {
-    return sizeof *this + folded_.capacity() + nodes_.capacity() * sizeof(Node) + firstByte_.capacity();
+    return sizeof *this + nodes_.capacity() * sizeof(Node) + firstByte_.capacity();
 }
 
 } // namespace kevra

@@ -16,16 +16,15 @@ namespace kevra {
 //
 // A path-compressed trie of the native strings in flat arrays: one node per
 // branch or end of a string (fewer than two per string), its edge's bytes
-// read where they stand (in the table's bytes, or in one folded copy of the
-// strings when a-z are folded). Built in linear time: the strings are sorted
+// read where they stand in the table's bytes. Built in linear time: the strings are sorted
 // by a radix sort of their first eight bytes, then laid out from the common
 // prefixes of neighbours. A lookup walks the trie from every position of the
 // text as far as the text agrees with some native string: a few steps per
 // position, at most the text's length times the longest native string.
 class SubstringIndex {
 public:
-    // The entries must outlive the index when `caseless` is false (their
-    // bytes are read in place). `caseless` folds a-z to A-Z on both sides.
+    // The entries' bytes are read in place: they must outlive the index.
+    // `caseless` folds a-z to A-Z on both sides.
     SubstringIndex(const std::vector<std::string_view>& entries, bool caseless);
 
     // Index of the best entry contained in `text`, or -1.
@@ -48,7 +47,6 @@ private:
     int walk(std::string_view text) const;
 
     bool caseless_;
-    std::string folded_;                  // the keys with a-z folded, when caseless
     std::vector<Node> nodes_;             // node 0 is the root
     std::vector<unsigned char> firstByte_; // first byte of each node's edge
     std::array<uint32_t, 256> rootChild_{}; // 0: none
