@@ -25,6 +25,25 @@ uint64_t foldWord(uint64_t x)
     return x - (lower >> 2);
 }
 
+// Equality with a-z folded, eight bytes at a time.
+bool equalFoldedWords(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    size_t i = 0;
+    for (; a.size() - i >= 8; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y && foldWord(x) != foldWord(y))
+            return false;
+    }
+    for (; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
 // Eight bytes at a time: a lookup hashes a 40-byte text in a few cycles.
 uint64_t hashText(std::string_view s, bool caseless)
 {
@@ -80,8 +99,10 @@ struct TranslationTable::WholeTextIndex {
         }
     }
 
-    // The slot holding `text`, or the empty slot where it would go.
-    size_t find(const TranslationTable& table, int source, std::string_view text, uint64_t hash) const
+    // The slot holding `text`, or the empty slot where it would go. With
+    // `target`, a candidate's translation is fetched while its text is
+    // compared, so a hit waits for memory three times, not four.
+    size_t find(const TranslationTable& table, int source, std::string_view text, uint64_t hash, int target = -1) const
     {
         const auto piece = static_cast<uint32_t>(hash >> 32);
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -89,17 +110,20 @@ struct TranslationTable::WholeTextIndex {
             if (slot.row == 0)
                 return i;
             if (slot.hash == piece) {
-                const std::string_view stored = table.cell(slot.row - 1, source);
-                if (stored.size() == text.size() && (caseless ? equalFolded(stored, text) : stored == text))
+                const char* const* cells = table.layout_.cells.data() + (slot.row - 1) * table.cellsPerRow_;
+                if (target >= 0)
+                    __builtin_prefetch(cells[target]);
+                const std::string_view stored = cellAt(cells[source]);
+                if (caseless ? equalFoldedWords(stored, text) : stored == text)
                     return i;
             }
         }
     }
 
     // Row of `text`, or -1.
-    long lookup(const TranslationTable& table, int source, std::string_view text) const
+    long lookup(const TranslationTable& table, int source, int target, std::string_view text) const
     {
-        return static_cast<long>(slots[find(table, source, text, hashText(text, caseless))].row) - 1;
+        return static_cast<long>(slots[find(table, source, text, hashText(text, caseless), target)].row) - 1;
     }
 };
 
@@ -216,7 +240,7 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
 
     const auto inTable = [&](int language) { return language >= 0 && language <= FLanguageCount; };
     if (FStringCount > 0 && inTable(source) && inTable(target)) {
-        if (const long k = wholeTextIndex(source, options.caseSensitive).lookup(*this, source, filtered); k >= 0) {
+        if (const long k = wholeTextIndex(source, options.caseSensitive).lookup(*this, source, target, filtered); k >= 0) {
             result = cell(static_cast<size_t>(k), target);
             return true;
         }
