@@ -503,8 +503,8 @@ void printFigures()
     const Spread sp = spreadOf(plain), sk = spreadOf(kevra);
     std::printf("\n%-52s %s\n", "load in-process (min / median / max of 7)", "");
     std::printf("  %-50s %s\n", "plain read() into a ready buffer", ms(sp).c_str());
-    std::printf("  %-50s %s  = %.2fx the read (median)\n", "TKevra::LoadLanguageList", ms(sk).c_str(),
-                sk.median / sp.median);
+    std::printf("  %-50s %s  = %.2fx the read (min), %.2fx (median)\n", "TKevra::LoadLanguageList", ms(sk).c_str(),
+                sk.min / sp.min, sk.median / sp.median);
     if (!qt.empty())
         std::printf("  %-50s %s (maps the .qm)\n", "QTranslator::load", ms(spreadOf(qt)).c_str());
 
@@ -522,10 +522,11 @@ void printFigures()
     const Spread sc = spreadOf(cat), st = spreadOf(translate), sco = spreadOf(catOut), sd = spreadOf(dumpOut);
     std::printf("\nfresh process, its processor time (min / median / max of 5)\n");
     std::printf("  %-50s %s\n", "cat FILE > /dev/null", ms(sc).c_str());
-    std::printf("  %-50s %s  = %.2fx cat\n", "brixo-lng translate FILE TEXT (one whole text)", ms(st).c_str(),
-                st.median / sc.median);
+    std::printf("  %-50s %s  = %.2fx cat (min), %.2fx (median)\n", "brixo-lng translate FILE TEXT (one whole text)",
+                ms(st).c_str(), st.min / sc.min, st.median / sc.median);
     std::printf("  %-50s %s\n", "cat FILE > OUT", ms(sco).c_str());
-    std::printf("  %-50s %s  = %.2fx cat\n", "brixo-lng dump FILE > OUT", ms(sd).c_str(), sd.median / sco.median);
+    std::printf("  %-50s %s  = %.2fx cat (min), %.2fx (median)\n", "brixo-lng dump FILE > OUT", ms(sd).c_str(),
+                sd.min / sco.min, sd.median / sco.median);
 
     // Memory.
     std::printf("\nmemory: the loaded component (whole-text hash and substring index built) grows the process by "
@@ -548,8 +549,9 @@ void printFigures()
             t100.push_back(secondsSince(start));
             memory = index.memoryBytes();
         }
-        const double a = spreadOf(t10).median, b = spreadOf(t100).median;
-        std::printf("\nsubstring index build (median of 5): %zu strings %.2f ms, %zu strings %.2f ms: %.1fx for %.0fx "
+        // The least of the rounds: on a shared machine noise only adds.
+        const double a = spreadOf(t10).min, b = spreadOf(t100).min;
+        std::printf("\nsubstring index build (least of 5): %zu strings %.2f ms, %zu strings %.2f ms: %.1fx for %.0fx "
                     "the strings; memory %.2fx the native text\n",
                     small, a * 1e3, all.size(), b * 1e3, b / a,
                     static_cast<double>(all.size()) / static_cast<double>(small),
