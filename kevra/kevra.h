@@ -12,9 +12,11 @@
 // The run-time translation component: loads a word list, holds the target
 // language and translates texts, string lists and (see the walks below)
 // whole object trees into it. A program puts one on a form, loads its word
-// list, sets Language and translates. Translate, TranslateTStrings and the
-// other const lookups may run on several threads at once (the table builds
-// each index once); LoadLanguageList and the setters must not run beside them.
+// list, sets Language and translates. Translate, TranslateTStrings (each
+// thread on its own list), LanguageByName and LanguageName may run on several
+// threads at once (the table builds each index once); LoadLanguageList and
+// the setters must not run beside them, and the widget walks stay on the
+// thread of the widgets.
 class TKevra : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool FilterSymbols READ FilterSymbols WRITE SetFilterSymbols)
