@@ -3,7 +3,7 @@
 // in the same run (counter x_plain_read). Load and save are the editor's
 // (WordList::readFile, toFileBytes + the atomic writer); the save is shown
 // beside a plain write() of the same bytes, with and without fsync. More figures show where the time
-// goes: the parse alone, the reader into separate strings (brixo-lng's dump),
+// goes: the parse alone, the reader into separate strings (what dump used),
 // and a deep copy of the list in memory (the cost of separate strings).
 
 #include "editor/document/word_list.h"
@@ -166,7 +166,7 @@ void BM_Load(benchmark::State& state)
     measure(state, [](Fixture& f) { return brixo::WordList::readFile(f.file); });
 }
 
-// The reader into separate strings, as brixo-lng dump and the component use.
+// The reader into separate strings, as dump and the component once did.
 void BM_LoadIntoStrings(benchmark::State& state)
 {
     measure(state, [](Fixture& f) { return kevra::readWordListStrict(f.file); });

@@ -121,30 +121,17 @@ QString TKevra::MissingTextsFile() const
 
 void TKevra::Translate(const QString& text, int source, QString& result) const
 {
-    const QString filtered = d->FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text;
-    if (filtered.isEmpty()) {
-        result.clear();
-        return;
-    }
-    // Characters the table's code page lacks stand as gaps in the bytes, so
-    // the rest is still looked up, and come back in the result.
-    std::string bytes;
-    std::u32string gaps;
-    bool found = false;
-    std::string translated;
-    if (kevra::encodeTextWithGaps(text, d->encoding(), bytes, gaps)) {
-        const kevra::TranslateOptions options{d->FFilterSymbols, d->FCaseSensitive, d->FSearchSubStrings};
-        translated = d->table.Translate(bytes, source, d->FLanguage, options, &found);
-    }
-    // Unmatched texts come back exactly as given, not through a round trip.
-    if (!found || !kevra::decodeTextFillingGaps(translated, d->encoding(), gaps, result))
-        result = text;
+    const bool found = kevra::translateText(d->table, text, source, d->FLanguage,
+                                            {d->FFilterSymbols, d->FCaseSensitive, d->FSearchSubStrings}, result);
     if (found || source != 0)
         return;
     // Only native texts are missing from the word list: the import takes
     // every line as a native string.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&TKevra::untranslated);
-    if ((!d->missing.file().isEmpty() || isSignalConnected(signal)) && d->missing.take(filtered, d->encoding()))
+    if (d->missing.file().isEmpty() && !isSignalConnected(signal))
+        return;
+    const QString filtered = d->FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text;
+    if (!filtered.isEmpty() && d->missing.take(filtered, d->encoding()))
         Q_EMIT untranslated(filtered);
 }
 

@@ -38,6 +38,7 @@ void MissingTexts::setFile(const QString& path)
 
 bool MissingTexts::take(const QString& text, TextEncoding encoding)
 {
+    const std::lock_guard lock(mutex_);
     if (seen_.contains(text))
         return false;
     seen_.insert(text);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -21,13 +22,14 @@ public:
 
     // True the first time a text comes; appends it to the file then. A text
     // that cannot be one line of that form (a CR or Ctrl+Z in it, a character
-    // the encoding lacks) is taken but not written.
+    // the encoding lacks) is taken but not written. Safe from several threads.
     bool take(const QString& text, TextEncoding encoding);
 
 private:
     QString path_;
     QSet<QString> seen_;            // texts taken in this run
     std::set<std::string> inFile_; // lines of the file, as bytes
+    std::mutex mutex_;             // translations may run on several threads
 };
 
 } // namespace kevra

@@ -1,6 +1,7 @@
 #include "kevra/text_codec.h"
 
 #include <QList>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -78,6 +79,52 @@ bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const 
             text += QChar(static_cast<char16_t>(windows1252ToUnicode(static_cast<unsigned char>(c))));
     }
     return true;
+}
+
+bool translateText(const TranslationTable& table, const QString& text, int source, int target,
+                   const TranslateOptions& options, QString& result)
+{
+    const TextEncoding encoding = table.encoding();
+    char onStack[512];
+    std::string onHeap;
+    std::string_view bytes;
+    std::u32string gaps; // characters the code page lacks, in order
+    if (encoding == TextEncoding::Utf8) {
+        if (!text.isValidUtf16()) {
+            // A lone surrogate has no UTF-8 form, so no entry equals the text.
+            result = text;
+            return false;
+        }
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        char* out = onStack;
+        if (encoder.requiredSpace(text.size()) > qsizetype(sizeof onStack)) {
+            onHeap.resize(static_cast<size_t>(encoder.requiredSpace(text.size())));
+            out = onHeap.data();
+        }
+        bytes = std::string_view(out, static_cast<size_t>(encoder.appendToBuffer(out, text) - out));
+    } else {
+        bool lossless = true;
+        onHeap = encodeText(text, encoding, &lossless);
+        if (!lossless && !encodeTextWithGaps(text, encoding, onHeap, gaps)) {
+            result = text;
+            return false;
+        }
+        bytes = onHeap;
+    }
+    std::string_view translated;
+    std::string storage;
+    if (table.lookup(bytes, source, target, options, translated, storage)) {
+        if (gaps.empty())
+            result = decodeText(translated, encoding);
+        else if (!decodeTextFillingGaps(translated, encoding, gaps, result))
+            result = text; // the translation took a gap in or brought its own
+        return true;
+    }
+    if (translated.empty())
+        result.clear(); // nothing but "&"
+    else
+        result = text; // unmatched texts come back exactly as given, not through a round trip
+    return false;
 }
 
 } // namespace kevra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kevra/core/codepage.h"
+#include "kevra/core/translation_table.h"
 
 #include <QString>
 
@@ -28,5 +29,15 @@ bool encodeTextWithGaps(const QString& text, TextEncoding encoding, std::string&
 // brought its own).
 bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const std::u32string& missing,
                            QString& text);
+
+// The component's Translate: `text` from language `source` into `target`.
+// A text that is empty once filtered gives an empty result; an unmatched one
+// comes back exactly as given. A
+// short text is encoded on the stack and a whole-text match decoded straight
+// from the table's bytes, so a hit allocates only its result. In a
+// Windows-1252 table, characters the code page lacks stand as gaps while the
+// rest is looked up (encodeTextWithGaps). True when a native string matched.
+bool translateText(const TranslationTable& table, const QString& text, int source, int target,
+                   const TranslateOptions& options, QString& result);
 
 } // namespace kevra

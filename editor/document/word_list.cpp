@@ -126,22 +126,10 @@ WordList WordList::fromLoadedRows(const std::shared_ptr<LoadedRows>& loaded)
 
 WordList WordList::readFile(const std::string& path)
 {
-    // The cells are found piece by piece as the file arrives; if the file
-    // grew while it was read, its buffer moved and the layout started over.
-    // An empty file sends no piece.
-    std::optional<kevra::WordListLayouter> layouter;
-    const char* start = nullptr;
-    auto bytes = kevra::readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
-        if (at != start) {
-            start = at;
-            layouter.emplace(at, expected);
-        }
-        layouter->feed(at + got);
-    });
-    if (!layouter)
-        return fromFileBytes(std::move(bytes));
+    // The cells are found piece by piece as the file arrives.
+    kevra::ByteBuffer bytes;
     kevra::WordListLayout layout;
-    if (!layouter->finish(bytes.data() + bytes.size(), layout))
+    if (!kevra::readWordListLayout(path, bytes, layout))
         throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
     return fromLoadedRows(LoadedRows::adopt(std::move(bytes), std::move(layout)));
 }

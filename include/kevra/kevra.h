@@ -15,7 +15,11 @@ class TKevraPrivate;
 // The run-time translation component: loads a word list, holds the target
 // language and translates texts, string lists and (see the walks below)
 // whole object trees into it. A program puts one on a form, loads its word
-// list, sets Language and translates.
+// list, sets Language and translates. Translate, TranslateTStrings (each
+// thread on its own list), LanguageByName and LanguageName may run on several
+// threads at once (the table builds each index once); LoadLanguageList and
+// the setters must not run beside them, and the widget walks stay on the
+// thread of the widgets.
 //
 // Link Kevra::Kevra (pkg-config: kevra) in a program with widgets: its
 // messages then appear in an error box. Kevra::Core (kevra-core) is the same

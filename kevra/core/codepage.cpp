@@ -91,38 +91,83 @@ char32_t decodeUtf8At(std::string_view bytes, size_t& pos)
     return cp;
 }
 
+namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+uint64_t load8(const unsigned char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// True when the 32 bytes at `p` are all below 128: four words OR-ed, one test.
+bool ascii32(const unsigned char* p)
+{
+    return ((load8(p) | load8(p + 8) | load8(p + 16) | load8(p + 24)) & kHighBits) == 0;
+}
+
+} // namespace
+
 bool isAscii(std::string_view bytes)
 {
-    size_t pos = 0;
-    // Eight bytes at a time, then the rest.
-    for (; bytes.size() - pos >= 8; pos += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + pos, 8);
-        if (word & 0x8080808080808080u)
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto end = p + bytes.size();
+    for (; end - p >= 32; p += 32)
+        if (!ascii32(p))
             return false;
-    }
-    for (; pos < bytes.size(); ++pos)
-        if (static_cast<unsigned char>(bytes[pos]) >= 0x80)
+    for (; end - p >= 8; p += 8)
+        if (load8(p) & kHighBits)
+            return false;
+    for (; p < end; ++p)
+        if (*p >= 0x80)
             return false;
     return true;
 }
 
+// ASCII runs, the common case, go 32 and 16 bytes at a time; a sequence
+// from 0x80 is checked byte by byte against the ranges of RFC 3629 (no
+// overlong forms, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(std::string_view bytes)
 {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        // ASCII runs are the common case: eight bytes at a time.
-        uint64_t word;
-        if (bytes.size() - pos >= 8 && (std::memcpy(&word, bytes.data() + pos, 8), (word & 0x8080808080808080u) == 0)) {
-            pos += 8;
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto end = p + bytes.size();
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        if (end - p >= 32 && ascii32(p)) {
+            p += 32;
             continue;
         }
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
-            ++pos;
+        if (end - p >= 16 && ((load8(p) | load8(p + 8)) & kHighBits) == 0) {
+            p += 16;
             continue;
         }
-        if (decodeUtf8At(bytes, pos) >= kStrayByteUnit)
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        const auto left = end - p;
+        if (c < 0xC2)
             return false;
+        if (c < 0xE0) {
+            if (left < 2 || !continuation(p[1]))
+                return false;
+            p += 2;
+        } else if (c < 0xF0) {
+            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+            if (left < 3 || p[1] < lo || p[1] > hi || !continuation(p[2]))
+                return false;
+            p += 3;
+        } else if (c < 0xF5) {
+            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (left < 4 || p[1] < lo || p[1] > hi || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            p += 4;
+        } else {
+            return false;
+        }
     }
     return true;
 }

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "kevra/core/byte_buffer.h"
 #include "kevra/core/codepage.h"
 #include "kevra/core/wordlist_file.h"
 
-#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kevra {
 
-class SubstringAutomaton;
+class SubstringIndex;
 
 struct TranslateOptions {
     bool filterSymbols = false;
@@ -20,13 +20,19 @@ struct TranslateOptions {
     bool searchSubStrings = false;
 };
 
-// The translation table of the component: language names and a
-// language-major table (row 0 the native strings, row i the translations into
-// language i; entry k of every row belongs to native string k).
+// The translation table of the component: the word list file's bytes, kept
+// as they were read, and where its cells lie in them. Entry k of language 0
+// is native string k, entry k of language i its translation into language i.
 //
-// Lookups are indexed: a hash of the whole texts and an Aho-Corasick automaton
-// per source language and case mode, built on first use and dropped when the
-// table is replaced. Not thread safe: the indexes are built lazily.
+// Lookups are indexed: a hash of the whole texts per source language and
+// case mode, built on the first lookup from that language, and a substring
+// index built on the first lookup that searches substrings (only Translate
+// and lookup with searchSubStrings build it). Both are dropped when the table
+// is replaced.
+//
+// Threads: every const member may be called from several threads at once on
+// one table (each index is built once, under std::call_once). load() must not
+// run while another thread uses the table.
 class TranslationTable {
 public:
     TranslationTable();
@@ -35,15 +41,24 @@ public:
     TranslationTable& operator=(const TranslationTable&) = delete;
 
     // Replaces the table with a word list's contents.
-    void load(WordListContents contents);
+    void load(const WordListContents& contents);
+    // Replaces the table with the bytes of a word list file, read leniently
+    // (a file damaged inside its rows keeps the complete rows before the
+    // damage). False, and the table unchanged, when the bytes end inside the
+    // count or the language names.
+    bool load(ByteBuffer bytes);
+    // The same with the bytes' layout already found (for a file laid out
+    // while it was read); `layout` must describe `bytes`.
+    void load(ByteBuffer bytes, WordListLayout layout);
 
     int languageCount() const { return FLanguageCount; }
     int stringCount() const { return FStringCount; } // -1 while nothing is loaded
-    const std::vector<std::string>& languageNames() const { return FLanguageNames; }
-    // Entry k of row `language`; empty outside the table.
-    const std::string& entry(int language, int k) const;
-    // UTF-8 when every name and cell is valid UTF-8 (so also for an empty table).
-    TextEncoding encoding() const { return encoding_; }
+    const std::vector<std::string>& languageNames() const { return layout_.languages; }
+    // Entry k of language `language`; empty outside the table.
+    std::string_view entry(int language, int k) const;
+    // UTF-8 when every name and cell is valid UTF-8 (so also for an empty
+    // table). Found on the first call, not at load.
+    TextEncoding encoding() const;
 
     // Language number 1..n of the first name equal to `name` with a-z folded, or -1.
     int LanguageByName(std::string_view name) const;
@@ -54,21 +69,40 @@ public:
     std::string Translate(std::string_view text, int source, int target, const TranslateOptions& options,
                           bool* found = nullptr) const;
 
+    // Translate without copying: returns whether a native string matched and
+    // sets `result` to the translation. A whole-text match views the table's
+    // bytes (valid until the next load), a substring replacement views
+    // `storage`; with no match `result` is `text` itself, or empty when the
+    // filtered text is empty.
+    bool lookup(std::string_view text, int source, int target, const TranslateOptions& options,
+                std::string_view& result, std::string& storage) const;
+
 private:
     struct WholeTextIndex;
-    using IndexKey = std::pair<int, bool>; // source language, case sensitive
+    template <typename T>
+    struct Lazy {
+        std::once_flag once;
+        std::unique_ptr<T> value;
+    };
 
+    void reset(ByteBuffer bytes, WordListLayout layout);
+    std::string_view cell(size_t row, int language) const
+    {
+        return cellAt(layout_.cells[row * cellsPerRow_ + static_cast<size_t>(language)]);
+    }
     const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive) const;
-    const SubstringAutomaton& automaton(int source, bool caseSensitive) const;
+    const SubstringIndex& substringIndex(int source, bool caseSensitive) const;
 
-    std::vector<std::vector<std::string>> FTable;
+    ByteBuffer bytes_;
+    WordListLayout layout_;
+    size_t cellsPerRow_ = 1;
     int FLanguageCount = 0;
     int FStringCount = -1;
-    std::vector<std::string> FLanguageNames;
-    TextEncoding encoding_ = TextEncoding::Utf8;
 
-    mutable std::map<IndexKey, std::unique_ptr<WholeTextIndex>> wholeTextIndexes_;
-    mutable std::map<IndexKey, std::unique_ptr<SubstringAutomaton>> automata_;
+    std::unique_ptr<Lazy<TextEncoding>> encoding_;
+    // One of each per source language and case mode.
+    std::unique_ptr<Lazy<WholeTextIndex>[]> wholeTextIndexes_;
+    std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;
 };
 
 // How reading a word list into a table went. The component shows only
@@ -78,8 +112,8 @@ struct LoadResult {
     std::string ioError; // the reason for Unreadable ("File access denied", ...)
 };
 
-// The component's reading of a word list file: the lenient reader, so a file
-// damaged inside its rows keeps the complete rows before the damage.
+// The component's reading of a word list file: one read into one buffer,
+// laid out while it arrives; the lenient reader's rules.
 LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
 
 } // namespace kevra

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace kevra {
 
@@ -141,6 +142,23 @@ bool layoutWordList(std::string_view bytes, WordListLayout& out)
 {
     WordListLayouter layouter(bytes.data(), bytes.size());
     return layouter.finish(bytes.data() + bytes.size(), out);
+}
+
+bool readWordListLayout(const std::string& path, ByteBuffer& bytes, WordListLayout& layout)
+{
+    std::optional<WordListLayouter> layouter;
+    const char* start = nullptr;
+    bytes = readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
+        // The buffer moves when the file grew while it was read: start over.
+        if (at != start) {
+            start = at;
+            layouter.emplace(at, expected);
+        }
+        layouter->feed(at + got);
+    });
+    if (!layouter)
+        return layoutWordList(bytes.view(), layout);
+    return layouter->finish(bytes.data() + bytes.size(), layout);
 }
 
 WordListContents parseWordListStrict(std::string_view bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kevra/core/byte_buffer.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -114,6 +116,11 @@ private:
     size_t used_ = 0;      // cells laid out; `out_.cells` may be longer
     WordListLayout out_;
 };
+
+// Reads a word list file into one buffer, laying it out piece by piece while
+// the bytes arrive. False when they end inside the count or the language
+// names. Throws IoError when the file cannot be read.
+bool readWordListLayout(const std::string& path, ByteBuffer& bytes, WordListLayout& layout);
 
 // The editor's reader. Every cell must be complete: a file that ends inside
 // the count, a name or a row throws IoError("Read beyond end of file"). A

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace kevra;
 using namespace std::string_literals;
 
@@ -79,6 +82,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validity,
                                          Utf8Case{"eight ok" "eight ok" "\xE9", false},
                                          Utf8Case{"eight ok" "\xE9" "eight ok", false},
                                          Utf8Case{"\x80", false}));
+
+TEST(Utf8Validity, AgreesWithDecodingOnGeneratedBytes)
+{
+    // Sequences, good and bad, at every distance from the runs of plain
+    // bytes that the check skips in blocks.
+    const std::vector<std::string> pieces = {"a", "plain text here ", "0123456789abcdef0123456789abcdef",
+                                             "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE0\xA0\x80",
+                                             "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF", "\xC3", "\xE2\x82", "\xF0\x9F",
+                                             "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
+                                             "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80", "\xFF", "\0"s};
+    std::mt19937 rng(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        for (int n = static_cast<int>(rng() % 8); n > 0; --n)
+            bytes += pieces[rng() % pieces.size()];
+        bool decodes = true;
+        for (size_t pos = 0; pos < bytes.size() && decodes;)
+            decodes = decodeUtf8At(bytes, pos) < kStrayByteUnit;
+        ASSERT_EQ(isValidUtf8(bytes), decodes) << testing::PrintToString(bytes);
+        ASSERT_EQ(isAscii(bytes), std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }));
+    }
+}
 
 TEST(Utf8, DecodesAndEncodes)
 {

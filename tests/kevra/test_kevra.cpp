@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 namespace {
 
 // A component whose messages are recorded instead of shown.
@@ -250,6 +254,40 @@ TEST_F(Kevra, TranslateTStringsTranslatesEachLineByItself)
     QStringList lines{"Open", "Help", "File"};
     kevra.TranslateTStrings(lines, 0);
     EXPECT_EQ(lines, QStringList({"Openen", "Help", "Bestand"}));
+}
+
+TEST_F(Kevra, TranslatesFromSeveralThreadsAtOnce)
+{
+    kevra::WordListContents list{{"GERMAN"}, {}};
+    for (int k = 0; k < 2000; ++k)
+        list.rows.push_back({"Text " + std::to_string(k), "W\xC3\xB6rter " + std::to_string(k)});
+    kevra.SetSearchSubStrings(true);
+    kevra.SetFilterSymbols(true);
+    for (int round = 0; round < 5; ++round) {
+        // Each round loads afresh, so the threads build the indexes together.
+        ASSERT_TRUE(kevra.LoadLanguageList(write("many.lng", list)));
+        kevra.SetLanguage(1);
+        std::latch start(6);
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 6; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                for (int k = t; k < 2000; k += 3) {
+                    const QString n = QString::number(k);
+                    const QString expected = QString::fromUtf8("W\xC3\xB6rter ") + n;
+                    const QString got[3] = {kevra.Translate("&text " + n, 0), kevra.Translate("(Text " + n + ")", 0),
+                                            kevra.Translate("none " + n, 0)};
+                    if (got[0] != expected || got[1] != "(" + expected + ")" || got[2] != "none " + n)
+                        if (wrong++ == 0)
+                            ADD_FAILURE() << got[0].toStdString() << " | " << got[1].toStdString() << " | "
+                                          << got[2].toStdString();
+                }
+            });
+        for (auto& thread : threads)
+            thread.join();
+        ASSERT_EQ(wrong, 0) << "round " << round;
+    }
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 using kevra::TranslateOptions;
 using kevra::TranslationTable;
 using namespace std::string_literals;
@@ -159,6 +163,25 @@ TEST(Translate, NativeStringsWithAZeroByteOccurUpToIt)
     EXPECT_EQ(table.Translate("q", 0, 1, sub), "q");                 // "\0q" never occurs
 }
 
+TEST(Translate, SubstringsThatShareLongPrefixesAndNestInsideEachOther)
+{
+    // Keys alike in their first eight bytes and more, keys that end inside
+    // others, and one that only a later start of the text reaches.
+    TranslationTable table;
+    table.load({{"L1"},
+                {{"settings file", "A"}, {"settings files", "B"}, {"settings folder", "C"}, {"settings", "D"},
+                 {"ttings fo", "E"}, {"gs folder name", "F"}, {"Settings Files", "G"}}});
+    const TranslateOptions sub{false, false, true}, exact{false, true, true};
+    EXPECT_EQ(table.Translate("my settings files!", 0, 1, sub), "my G!");
+    EXPECT_EQ(table.Translate("my settings files!", 0, 1, exact), "my B!");
+    EXPECT_EQ(table.Translate("settings fold", 0, 1, exact), "seEld");           // 9 bytes beat 8
+    EXPECT_EQ(table.Translate("settings folder name", 0, 1, exact), "C name");   // 15 beat 14
+    EXPECT_EQ(table.Translate("ettings folder name", 0, 1, exact), "ettinF");
+    EXPECT_EQ(table.Translate("settings fo", 0, 1, exact), "seE");
+    EXPECT_EQ(table.Translate("xsettings folder", 0, 1, exact), "xC");
+    EXPECT_EQ(table.Translate("setting", 0, 1, exact), "setting");
+}
+
 TEST(TranslationTable, KeepsTheTableLanguageMajor)
 {
     TranslationTable table;
@@ -170,6 +193,59 @@ TEST(TranslationTable, KeepsTheTableLanguageMajor)
     EXPECT_EQ(table.entry(2, 3), "Guardar");
     EXPECT_EQ(table.entry(3, 0), "");
     EXPECT_EQ(table.entry(0, 4), "");
+}
+
+TEST(TranslationTable, LookupsFromSeveralThreadsAtOnceGiveTheOneThreadResults)
+{
+    kevra::WordListContents list{{"L1", "L2"}, {}};
+    for (int k = 0; k < 3000; ++k) {
+        const std::string n = std::to_string(k);
+        list.rows.push_back({"Text " + n, "eins " + n, "deux " + n});
+    }
+    struct Case {
+        std::string text;
+        int source;
+        TranslateOptions options;
+        std::string expected;
+    };
+    std::vector<Case> cases;
+    for (int k = 0; k < 3000; k += 37) {
+        const std::string n = std::to_string(k);
+        for (int source : {0, 1, 2})
+            for (bool caseSensitive : {false, true})
+                for (const std::string& text : {list.rows[k][source], "&" + list.rows[k][source] + " now", "TEXT " + n,
+                                                "miss " + n})
+                    cases.push_back({text, source, {true, caseSensitive, true}, {}});
+    }
+    {
+        TranslationTable one;
+        one.load(list);
+        for (Case& c : cases)
+            c.expected = one.Translate(c.text, c.source, 1 + c.source % 2, c.options);
+    }
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 10; ++round) {
+        // A fresh table each round, so that the threads build its indexes together.
+        TranslationTable table;
+        table.load(list);
+        std::latch start(kThreads);
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                // All start on the same index, then spread out.
+                for (size_t i = 0; i < cases.size(); ++i) {
+                    const Case& c = cases[(i * static_cast<size_t>(t + 1)) % cases.size()];
+                    if (table.Translate(c.text, c.source, 1 + c.source % 2, c.options) != c.expected
+                        || table.encoding() != kevra::TextEncoding::Utf8)
+                        ++wrong;
+                }
+            });
+        for (auto& thread : threads)
+            thread.join();
+        ASSERT_EQ(wrong, 0) << "round " << round;
+    }
 }
 
 struct NameCase {

@@ -167,8 +167,12 @@ TEST(SettingsStore, TheLineEndOptionIsOnOnlyForANonZeroNumber)
         {"[General]\nLfEndsLines=1\n", false},
     };
     TempDir dir;
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
-        EXPECT_EQ(brixo::ReadSettings(*iniAt(dir.write("o.ini", c.ini))).LfEndsLines, c.on);
+        // A file of its own per case: QSettings caches a file it has read and
+        // may miss a rewrite within the same second.
+        const std::string name = "o" + std::to_string(n++) + ".ini";
+        EXPECT_EQ(brixo::ReadSettings(*iniAt(dir.write(name, c.ini))).LfEndsLines, c.on);
     }
 }

@@ -4,6 +4,9 @@
 #include "tools/brixo-lng/tsv_format.h"
 #include "tools/brixo-lng/tsv_text.h"
 
+#include "kevra/core/io_error.h"
+#include "kevra/core/wordlist_file.h"
+
 namespace brixo::lng {
 
 Command dumpCommand()
@@ -23,8 +26,22 @@ Command dumpCommand()
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--utf8"}});
             a.expectOperands({"FILE"}, 1);
-            const auto contents = readContents(a.operands[0]);
-            out.text = a.has("--utf8") ? wordListToTextTsv(contents) : wordListToTsv(contents);
+            const std::string& file = a.operands[0];
+            if (a.has("--utf8") || file == "-") {
+                const auto contents = readContents(file);
+                out.text = a.has("--utf8") ? wordListToTextTsv(contents) : wordListToTsv(contents);
+                return;
+            }
+            // The cells are escaped where they stand in the file's bytes,
+            // into one buffer of about the file's size.
+            aboutFile(inputName(file), [&] {
+                kevra::ByteBuffer bytes;
+                kevra::WordListLayout layout;
+                if (!kevra::readWordListLayout(file, bytes, layout) || !layout.complete)
+                    throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
+                out.text.reserve(bytes.size() + bytes.size() / 8);
+                appendTsv(out.text, layout);
+            });
         },
     };
 }

@@ -161,6 +161,7 @@ Command translateCommand()
                 texts = readStdinLines();
                 where = "line ";
             }
+            std::string translated;
             for (size_t i = 0; i < texts.size(); ++i) {
                 std::string text;
                 try {
@@ -168,7 +169,10 @@ Command translateCommand()
                 } catch (const CliError& e) {
                     throw CliError(where + std::to_string(i + 1) + ": " + e.what());
                 }
-                out.text += escapeCell(table.Translate(text, a.source, target, a.options));
+                // A whole-text match is escaped straight from the table's bytes.
+                std::string_view result;
+                table.lookup(text, a.source, target, a.options, result, translated);
+                appendEscaped(out.text, result);
                 out.text += '\n';
             }
         },

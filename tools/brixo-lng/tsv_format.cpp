@@ -36,28 +36,39 @@ std::vector<std::string_view> split(std::string_view text, char sep)
 
 } // namespace
 
-std::string escapeCell(std::string_view bytes)
+void appendEscaped(std::string& out, std::string_view bytes)
 {
     static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\'; };
+    size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of plain bytes go in one piece.
+        size_t run = i;
+        while (run < bytes.size() && plain(static_cast<unsigned char>(bytes[run])))
+            ++run;
+        out.append(bytes.data() + i, run - i);
+        if (run == bytes.size())
+            break;
+        const auto c = static_cast<unsigned char>(bytes[run]);
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '\t': out += "\\t"; break;
         case '\r': out += "\\r"; break;
         case '\n': out += "\\n"; break;
-        default:
-            if (c < 0x20 || c >= 0x7F) {
-                out += "\\x";
-                out += digits[c >> 4];
-                out += digits[c & 15];
-            } else {
-                out += ch;
-            }
+        default: {
+            const char hex[4] = {'\\', 'x', digits[c >> 4], digits[c & 15]};
+            out.append(hex, 4);
         }
+        }
+        i = run + 1;
     }
+}
+
+std::string escapeCell(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    appendEscaped(out, bytes);
     return out;
 }
 
@@ -99,7 +110,7 @@ std::string wordListToTsv(const kevra::WordListContents& contents)
     std::string out = "#";
     for (const auto& name : contents.languages) {
         out += '\t';
-        out += escapeCell(name);
+        appendEscaped(out, name);
     }
     out += '\n';
     const size_t cells = 1 + contents.languages.size();
@@ -108,11 +119,30 @@ std::string wordListToTsv(const kevra::WordListContents& contents)
             if (c > 0)
                 out += '\t';
             if (c < row.size())
-                out += escapeCell(row[c]);
+                appendEscaped(out, row[c]);
         }
         out += '\n';
     }
     return out;
+}
+
+void appendTsv(std::string& out, const kevra::WordListLayout& layout)
+{
+    out += '#';
+    for (const auto& name : layout.languages) {
+        out += '\t';
+        appendEscaped(out, name);
+    }
+    out += '\n';
+    const size_t cells = layout.cellsPerRow();
+    for (size_t first = 0; first < layout.cells.size(); first += cells) {
+        for (size_t c = 0; c < cells; ++c) {
+            if (c > 0)
+                out += '\t';
+            appendEscaped(out, kevra::cellAt(layout.cells[first + c]));
+        }
+        out += '\n';
+    }
 }
 
 kevra::WordListContents wordListFromTsv(std::string_view text)

@@ -10,6 +10,8 @@ namespace brixo::lng {
 // Escapes one cell: backslash, TAB, CR and LF as \\ \t \r \n; every other
 // byte below 0x20, 0x7F and every byte from 0x80 as \xHH (lowercase).
 std::string escapeCell(std::string_view bytes);
+// The same, appended to `out`.
+void appendEscaped(std::string& out, std::string_view bytes);
 
 // The inverse of escapeCell. Throws CliError("bad escape ...") on a backslash
 // that does not start one of the escapes above.
@@ -18,6 +20,8 @@ std::string unescapeCell(std::string_view text);
 // The word list as escaped TSV: "#" and a TAB before each language name on
 // the first line, then one line per row. Every line ends with LF.
 std::string wordListToTsv(const kevra::WordListContents& contents);
+// The same for a word list laid out in its file's bytes, appended to `out`.
+void appendTsv(std::string& out, const kevra::WordListLayout& layout);
 
 // Reads the text form back. A final LF is optional. Throws CliError naming the
 // line on a wrong cell count or a bad escape.

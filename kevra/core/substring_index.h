@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kevra {
+
+// Finds the longest native string of one language that occurs in a text
+// (among equally long ones the highest index). Occurrence is that of
+// SubstringOffset: text and native string both end at their first zero byte,
+// and an empty one never occurs; the length that ranks a candidate is that of
+// the whole entry.
+//
+// A path-compressed trie of the native strings in flat arrays: one node per
+// branch or end of a string (fewer than two per string), its edge's bytes
+// read where they stand in the table's bytes. Built in linear time: the strings are sorted
+// by a radix sort of their first eight bytes, then laid out from the common
+// prefixes of neighbours. A lookup walks the trie from every position of the
+// text as far as the text agrees with some native string: a few steps per
+// position, at most the text's length times the longest native string.
+class SubstringIndex {
+public:
+    // The entries' bytes are read in place: they must outlive the index.
+    // `caseless` folds a-z to A-Z on both sides.
+    SubstringIndex(const std::vector<std::string_view>& entries, bool caseless);
+
+    // Index of the best entry contained in `text`, or -1.
+    int bestContained(std::string_view text) const;
+
+    // Bytes held, for the benchmarks.
+    size_t memoryBytes() const;
+
+private:
+    struct Node {
+        const char* label = nullptr; // the edge's bytes from the parent
+        uint64_t best = 0;           // entry length << 32 | index of the best
+                                     // entry ending here; 0: none
+        uint32_t labelLength = 0;
+        uint32_t firstChild = 0;     // children are numbered in sequence,
+        uint32_t childCount = 0;     // in ascending order of first byte
+    };
+
+    template <bool Caseless>
+    int walk(std::string_view text) const;
+
+    bool caseless_;
+    std::vector<Node> nodes_;             // node 0 is the root
+    std::vector<unsigned char> firstByte_; // first byte of each node's edge
+    std::array<uint32_t, 256> rootChild_{}; // 0: none
+};
+
+} // namespace kevra
