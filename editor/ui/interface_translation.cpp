@@ -3,7 +3,11 @@
 #include "kevra/component_walk.h"
 #include "kevra/kevra.h"
 
+#include <QLineEdit>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace brixo {
 
@@ -54,9 +58,17 @@ void InterfaceTranslation::translate()
             auto* widget = qobject_cast<QWidget*>(window.data());
             const bool namesFile = widget && !widget->windowFilePath().isEmpty();
             const QString title = namesFile ? widget->windowTitle() : QString();
+            // What the user typed into an edit box (the find field) is data,
+            // not interface text.
+            std::vector<std::pair<QPointer<QLineEdit>, QString>> typed;
+            for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+                typed.emplace_back(edit, edit->text());
             kevra_.TranslateComponent(window, true, 0);
             if (namesFile && widget->windowTitle() != title)
                 widget->setWindowTitle(title);
+            for (const auto& [edit, text] : typed)
+                if (edit && edit->text() != text)
+                    edit->setText(text);
         }
     }
     for (Text& t : texts_)

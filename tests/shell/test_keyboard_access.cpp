@@ -11,6 +11,7 @@
 #include "editor/ui/name_form.h"
 #include "editor/ui/strings_model.h"
 #include "editor/ui/text_form.h"
+#include "editor/ui/widgets/find_bar.h"
 #include "kevra/core/wordlist_file.h"
 #include "kevra/kevra.h"
 
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -285,5 +287,19 @@ TEST_F(KeyboardAccess, TitleOfALaterFileStaysAndThePlainTitleIsTranslated)
     for (const int language : {0, 2}) {
         pick(form, language);
         EXPECT_EQ(form.windowTitle(), "Brixo Editor - " + qstr(path));
+    }
+}
+
+// What the user typed into the find field stays through interface switches,
+// even when it is a native string of the interface word list.
+TEST_F(KeyboardAccess, TheFindFieldKeepsWhatTheUserTypedThroughLanguageSwitches)
+{
+    auto windows = start(0);
+    brixo::TForm1& form = *windows.Form1;
+    form.showFindBar();
+    form.FindBar1->FindEdit->setText(QStringLiteral("Open"));
+    for (int language : {1, 2, 0}) {
+        pick(form, language);
+        EXPECT_EQ(form.FindBar1->FindEdit->text(), QStringLiteral("Open")) << "language " << language;
     }
 }
