@@ -1,5 +1,6 @@
 #include "tools/brixo-lng/text_cells.h"
 
+#include "tools/brixo-lng/cell_escape.h"
 #include "tools/brixo-lng/cli.h"
 
 #include "editor/document/formats/list_text.h"
@@ -8,43 +9,7 @@ namespace brixo::lng {
 
 namespace {
 
-const char kHex[] = "0123456789abcdef";
-
-void appendByteEscape(std::string& out, unsigned char b)
-{
-    out += "\\x";
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-}
-
-// An ASCII byte as the text form writes it.
-void appendAscii(std::string& out, char c)
-{
-    switch (c) {
-    case '\\': out += "\\\\"; return;
-    case '\t': out += "\\t"; return;
-    case '\r': out += "\\r"; return;
-    case '\n': out += "\\n"; return;
-    }
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F)
-        appendByteEscape(out, b);
-    else
-        out += c;
-}
-
 bool isC1(char32_t cp) { return cp >= 0x80 && cp <= 0x9F; }
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -55,11 +20,12 @@ std::string escapeCellText(std::string_view bytes, kevra::TextEncoding encoding)
     for (size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            appendAscii(out, bytes[i++]);
+            appendEscapedByte(out, b);
+            ++i;
         } else if (encoding == kevra::TextEncoding::Windows1252) {
             const char32_t cp = kevra::windows1252ToUnicode(b);
             if (isC1(cp))
-                appendByteEscape(out, b);
+                appendEscapedByte(out, b);
             else
                 kevra::appendUtf8(out, cp);
             ++i;
@@ -68,7 +34,7 @@ std::string escapeCellText(std::string_view bytes, kevra::TextEncoding encoding)
             const char32_t cp = kevra::decodeUtf8At(bytes, i);
             if (isC1(cp) || cp >= kevra::kStrayByteUnit) {
                 for (size_t k = start; k < i; ++k)
-                    appendByteEscape(out, static_cast<unsigned char>(bytes[k]));
+                    appendEscapedByte(out, static_cast<unsigned char>(bytes[k]));
             } else {
                 out.append(bytes.substr(start, i - start));
             }
@@ -93,27 +59,7 @@ std::string unescapeCellText(std::string_view text, kevra::TextEncoding encoding
             i = end;
             continue;
         }
-        if (i + 1 >= text.size())
-            throw CliError("bad escape: backslash at the end of a cell");
-        const char kind = text[i + 1];
-        i += 2;
-        switch (kind) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 'x': {
-            const int hi = i < text.size() ? hexValue(text[i]) : -1;
-            const int lo = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-            if (hi < 0 || lo < 0)
-                throw CliError("bad escape: \\x needs two hex digits");
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-            break;
-        }
-        default:
-            throw CliError(std::string("bad escape: \\") + kind);
-        }
+        i = readEscape(text, i, out);
     }
     return out;
 }
@@ -133,8 +79,9 @@ std::string jsonString(std::string_view utf8)
         }
         if (b < 0x20 || b == 0x7F) {
             out += "\\u00";
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
+            static const char hex[] = "0123456789abcdef";
+            out += hex[b >> 4];
+            out += hex[b & 15];
         } else {
             out += c;
         }

@@ -1,5 +1,6 @@
 #include "tools/brixo-lng/tsv_text.h"
 
+#include "tools/brixo-lng/cell_escape.h"
 #include "tools/brixo-lng/cli.h"
 #include "tools/brixo-lng/text_cells.h"
 
@@ -13,38 +14,14 @@ namespace {
 
 constexpr std::string_view kWindows1252Mark = "#windows-1252";
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 } // namespace
 
 std::string wordListToTextTsv(const kevra::WordListContents& contents)
 {
     const auto encoding = formats::listEncoding(contents);
-    std::string out(encoding == kevra::TextEncoding::Utf8 ? "#" : kWindows1252Mark);
-    for (const auto& name : contents.languages)
-        out += '\t' + escapeCellText(name, encoding);
-    out += '\n';
-    const size_t cells = 1 + contents.languages.size();
-    for (const auto& row : contents.rows) {
-        for (size_t c = 0; c < cells; ++c) {
-            if (c > 0)
-                out += '\t';
-            if (c < row.size())
-                out += escapeCellText(row[c], encoding);
-        }
-        out += '\n';
-    }
+    std::string out;
+    appendTsvLines(out, encoding == kevra::TextEncoding::Utf8 ? "#" : kWindows1252Mark, contents,
+                   [encoding](std::string& to, std::string_view cell) { to += escapeCellText(cell, encoding); });
     return out;
 }
 
@@ -52,11 +29,11 @@ kevra::WordListContents wordListFromTextTsv(std::string_view text)
 {
     if (!text.empty() && text.back() == '\n')
         text.remove_suffix(1);
-    const auto lines = split(text, '\n');
+    const auto lines = splitOn(text, '\n');
     auto lineError = [](size_t line, const std::string& what) {
         return CliError("line " + std::to_string(line) + ": " + what);
     };
-    const auto header = split(lines[0], '\t');
+    const auto header = splitOn(lines[0], '\t');
     kevra::TextEncoding encoding;
     if (header[0] == "#")
         encoding = kevra::TextEncoding::Utf8;
@@ -68,7 +45,7 @@ kevra::WordListContents wordListFromTextTsv(std::string_view text)
     kevra::WordListContents contents;
     const size_t cells = header.size();
     for (size_t l = 0; l < lines.size(); ++l) {
-        const auto parts = split(lines[l], '\t');
+        const auto parts = splitOn(lines[l], '\t');
         if (parts.size() != cells)
             throw lineError(l + 1, "expected " + std::to_string(cells) + " cells, found " + std::to_string(parts.size()));
         try {
