@@ -41,27 +41,17 @@ size_t readWholeFile(const std::string& path, Grow&& grow, size_t piece, Arrived
             // One more byte than expected tells a file that grew from one
             // that ended where fstat said.
             char probe;
-            const ssize_t n = ::read(fd.get(), &probe, 1);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throwForErrno(errno);
-            if (n == 0)
+            if (readRetrying([&] { return ::read(fd.get(), &probe, 1); }) == 0)
                 break;
             capacity = std::max<size_t>(2 * capacity, 1 << 16);
             buffer = grow(capacity);
             buffer[got++] = probe;
             continue;
         }
-        const ssize_t n = ::read(fd.get(), buffer + got, std::min(piece, capacity - got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwForErrno(errno);
-        }
+        const size_t n = readRetrying([&] { return ::read(fd.get(), buffer + got, std::min(piece, capacity - got)); });
         if (n == 0)
             break;
-        got += static_cast<size_t>(n);
+        got += n;
         arrived(static_cast<const char*>(buffer), got, capacity);
     }
     return got;

@@ -179,15 +179,11 @@ std::string readAll(int fd, const struct stat& st)
     for (;;) {
         if (got == bytes.size())
             bytes.resize(std::max<size_t>(2 * bytes.size(), 4096));
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwForErrno(errno);
-        }
+        const size_t n = readRetrying(
+            [&] { return ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got)); });
         if (n == 0)
             break;
-        got += static_cast<size_t>(n);
+        got += n;
     }
     bytes.resize(got);
     return bytes;

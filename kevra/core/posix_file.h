@@ -2,6 +2,8 @@
 
 // Small pieces shared by the file reader and the file writer of the core.
 
+#include <cerrno>
+#include <cstddef>
 #include <string>
 
 #include <unistd.h>
@@ -10,6 +12,20 @@ namespace kevra {
 
 // Throws the IoError whose text fits the system error number.
 [[noreturn]] void throwForErrno(int err);
+
+// Calls `read` (a read(2)-like call) again while a signal interrupts it and
+// returns the count it gives; throws the IoError for any other failure.
+template <typename Read>
+size_t readRetrying(Read&& read)
+{
+    for (;;) {
+        const ssize_t n = read();
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throwForErrno(errno);
+    }
+}
 
 // The folder part of a path ("." for a bare name).
 std::string directoryOf(const std::string& path);
