@@ -1,7 +1,5 @@
 #include "tools/brixo-lng/commands.h"
-#include "tools/brixo-lng/file_access.h"
-#include "tools/brixo-lng/language_args.h"
-#include "tools/brixo-lng/options.h"
+#include "tools/brixo-lng/report_args.h"
 #include "tools/brixo-lng/text_cells.h"
 
 #include "editor/document/checks/cell_checks.h"
@@ -15,7 +13,7 @@ using checks::ProblemKind;
 
 std::vector<OptionSpec> checkOptions()
 {
-    std::vector<OptionSpec> specs = {{"--language", true, true}, {"--format", true}};
+    std::vector<OptionSpec> specs = kReportOptions;
     for (int i = 0; i < checks::kProblemKindCount; ++i)
         specs.push_back({"--no-" + std::string(checks::problemKindName(static_cast<ProblemKind>(i)))});
     return specs;
@@ -50,24 +48,14 @@ Command checkCommand()
         usage(),
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, checkOptions());
-            a.expectOperands({"FILE"}, 1);
-            const std::string format = a.value("--format").value_or("text");
-            if (format != "text" && format != "json")
-                throw CliError("--format must be text or json, not '" + format + "'");
+            const auto [json, list, name, languages, encoding] = readReportInput(a);
             auto kinds = checks::KindSet::all();
             for (int i = 0; i < checks::kProblemKindCount; ++i) {
                 const auto kind = static_cast<ProblemKind>(i);
                 if (a.has("--no-" + std::string(checks::problemKindName(kind))))
                     kinds = kinds.without(kind);
             }
-            const std::string& path = a.operands[0];
-            const WordList list = readList(path);
-            const std::string name = inputName(path);
-            const auto languages = chooseLanguages(list, a.values("--language"), name);
-            const auto encoding = list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8
-                                                           : kevra::TextEncoding::Windows1252;
 
-            const bool json = format == "json";
             std::string& text = out.text;
             if (json)
                 text += "{\"file\": " + jsonString(name) + ", \"problems\": [";

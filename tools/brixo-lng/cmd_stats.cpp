@@ -1,7 +1,5 @@
 #include "tools/brixo-lng/commands.h"
-#include "tools/brixo-lng/file_access.h"
-#include "tools/brixo-lng/language_args.h"
-#include "tools/brixo-lng/options.h"
+#include "tools/brixo-lng/report_args.h"
 #include "tools/brixo-lng/text_cells.h"
 
 #include "editor/document/formats/list_text.h"
@@ -34,17 +32,7 @@ Command statsCommand()
         "counts when its native text is not empty; a translation counts when it\n"
         "is not empty.\n",
         [](Args& args, Output& out) {
-            const auto a = parseOptions(args, {{"--language", true, true}, {"--format", true}});
-            a.expectOperands({"FILE"}, 1);
-            const std::string format = a.value("--format").value_or("text");
-            if (format != "text" && format != "json")
-                throw CliError("--format must be text or json, not '" + format + "'");
-            const std::string& path = a.operands[0];
-            const WordList list = readList(path);
-            const std::string name = inputName(path);
-            const auto languages = chooseLanguages(list, a.values("--language"), name);
-            const auto encoding = list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8
-                                                           : kevra::TextEncoding::Windows1252;
+            const auto [json, list, name, languages, encoding] = readReportInput(parseOptions(args, kReportOptions));
 
             int total = 0;
             std::vector<int> translated(static_cast<size_t>(list.languageCount()), 0);
@@ -56,7 +44,7 @@ Command statsCommand()
                     translated[static_cast<size_t>(k)] += !list.translation(j, k).empty();
             }
 
-            if (format == "json") {
+            if (json) {
                 out.text = "{\"file\": " + jsonString(name) + ", \"total\": " + std::to_string(total)
                            + ", \"languages\": [";
                 for (size_t i = 0; i < languages.size(); ++i) {
