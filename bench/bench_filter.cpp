@@ -41,18 +41,7 @@ const std::string& listFile()
 {
     static const std::string file = [] {
         const fs::path path = fs::temp_directory_path() / ("brixo-bench-filter-" + std::to_string(::getpid()) + ".lng");
-        std::mt19937 rng(42);
-        std::bernoulli_distribution empty(0.1);
-        kevra::WordListContents contents;
-        for (int i = 0; i < kLanguages; ++i)
-            contents.languages.push_back("Language " + std::to_string(i + 1));
-        for (int j = 0; j < kRows; ++j) {
-            std::vector<std::string> row{randomWord(rng)};
-            for (int i = 0; i < kLanguages; ++i)
-                row.push_back(empty(rng) ? std::string() : randomWord(rng));
-            contents.rows.push_back(std::move(row));
-        }
-        kevra::writeWordList(path.string(), contents);
+        kevra::writeWordList(path.string(), randomWordList(42, kRows, kLanguages));
         return path.string();
     }();
     return file;

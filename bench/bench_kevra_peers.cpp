@@ -14,6 +14,7 @@
 #include "kevra/core/substring_index.h"
 #include "kevra/core/translation_table.h"
 #include "kevra/kevra.h"
+#include "plain_read.h"
 #include "steady_heap.h"
 
 #include <QCoreApplication>
@@ -354,19 +355,6 @@ BENCHMARK(BM_QTranslator)->Name("lookup/qtranslator")->DenseRange(Hit, Miss);
 BENCHMARK(BM_Gettext)->Name("lookup/gettext")->DenseRange(Hit, Miss);
 
 // --- figures measured in rounds, printed after the lookups ---------------
-
-void plainRead(const std::string& path, char* buffer, size_t size)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-}
 
 long residentBytes()
 {

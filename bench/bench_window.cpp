@@ -53,24 +53,6 @@ const fs::path& folder()
     return p;
 }
 
-// The list the window opens, and a second one to merge: the same languages,
-// every other native string shared, so half its rows update and half append.
-kevra::WordListContents makeList(unsigned seed, const kevra::WordListContents* shareWith)
-{
-    std::mt19937 rng(seed);
-    std::bernoulli_distribution empty(0.1);
-    kevra::WordListContents contents;
-    for (int i = 0; i < kLanguages; ++i)
-        contents.languages.push_back("Language " + std::to_string(i + 1));
-    for (int j = 0; j < kRows; ++j) {
-        std::vector<std::string> row{shareWith && j % 2 == 0 ? shareWith->rows[j][0] : randomWord(rng)};
-        for (int i = 0; i < kLanguages; ++i)
-            row.push_back(empty(rng) ? std::string() : randomWord(rng));
-        contents.rows.push_back(std::move(row));
-    }
-    return contents;
-}
-
 struct Files {
     std::string list, other;
     double listBytes;
@@ -82,9 +64,11 @@ const Files& files()
         Files r;
         r.list = (folder() / "list.lng").string();
         r.other = (folder() / "other.lng").string();
-        const kevra::WordListContents a = makeList(42, nullptr);
+        // The list the window opens, and a second one to merge: the same languages,
+        // every other native string shared, so half its rows update and half append.
+        const kevra::WordListContents a = randomWordList(42, kRows, kLanguages);
         kevra::writeWordList(r.list, a);
-        kevra::writeWordList(r.other, makeList(7, &a));
+        kevra::writeWordList(r.other, randomWordList(7, kRows, kLanguages, &a));
         r.listBytes = static_cast<double>(fs::file_size(r.list));
         return r;
     }();

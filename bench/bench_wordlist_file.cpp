@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include "plain_read.h"
 #include "steady_heap.h"
 #include <filesystem>
 #include <memory>
@@ -73,20 +74,6 @@ Fixture& fixture()
 {
     static Fixture f;
     return f;
-}
-
-// One read() of the whole file into a buffer of its size.
-void plainRead(const std::string& path, char* buffer, size_t size)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
 }
 
 // The baseline: the median of many plain reads of the file into one buffer,
@@ -231,11 +218,5 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    keepFreedMemory();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksOnSteadyHeap(argc, argv);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <malloc.h>
 
 // Keeps freed memory in the process, large blocks included: otherwise
@@ -10,4 +12,16 @@ inline void keepFreedMemory()
 {
     ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
     ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// The main of a benchmark program with nothing of its own to set up.
+inline int runBenchmarksOnSteadyHeap(int argc, char** argv)
+{
+    keepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
