@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "random_words.h"
 #include "steady_heap.h"
 
 #include <algorithm>
@@ -38,23 +39,7 @@ struct Fixture {
             std::abort();
         folder = tmpl;
         list = file("list.lng");
-        std::mt19937 rng(7);
-        auto cell = [&] {
-            std::string s(4 + rng() % 30, ' ');
-            for (char& c : s)
-                c = static_cast<char>('a' + rng() % 26);
-            return s;
-        };
-        kevra::WordListContents contents;
-        for (int i = 0; i < 10; ++i)
-            contents.languages.push_back("LANGUAGE" + std::to_string(i));
-        for (int r = 0; r < 100000; ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < 11; ++c)
-                row.push_back(cell());
-            contents.rows.push_back(std::move(row));
-        }
-        kevra::writeWordList(list, contents);
+        kevra::writeWordList(list, lowercaseWordList(7, 100000, 10));
         for (const char* format : {"po", "csv", "xliff"})
             if (tool({"export", list, "--format", format, "--language", "LANGUAGE3", "-o", foreign(format)}) != 0
                 && tool({"export", list, "--format", format, "-o", foreign(format)}) != 0)

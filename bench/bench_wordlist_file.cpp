@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include "plain_read.h"
+#include "random_words.h"
 #include "steady_heap.h"
 #include <filesystem>
 #include <memory>
@@ -44,22 +45,7 @@ struct Fixture {
         folder = tmpl;
         file = (folder / "list.lng").string();
         saved = (folder / "saved.lng").string();
-        std::mt19937 rng(7);
-        auto cell = [&] {
-            std::string s(4 + rng() % 30, ' ');
-            for (char& c : s)
-                c = static_cast<char>('a' + rng() % 26);
-            return s;
-        };
-        for (int i = 0; i < 10; ++i)
-            contents.languages.push_back("LANGUAGE" + std::to_string(i));
-        contents.rows.reserve(100000);
-        for (int r = 0; r < 100000; ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < 11; ++c)
-                row.push_back(cell());
-            contents.rows.push_back(std::move(row));
-        }
+        contents = lowercaseWordList(7, 100000, 10);
         kevra::writeWordList(file, contents);
         bytes = std::filesystem::file_size(file);
     }

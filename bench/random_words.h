@@ -37,3 +37,27 @@ inline kevra::WordListContents randomWordList(unsigned seed, int rows, int langu
     }
     return contents;
 }
+
+// A word list of `rows` rows of lowercase words, 4 to 33 letters, every cell
+// filled, and `languages` languages named "LANGUAGE0"...
+inline kevra::WordListContents lowercaseWordList(unsigned seed, int rows, int languages)
+{
+    std::mt19937 rng(seed);
+    auto cell = [&] {
+        std::string s(4 + rng() % 30, ' ');
+        for (char& c : s)
+            c = static_cast<char>('a' + rng() % 26);
+        return s;
+    };
+    kevra::WordListContents contents;
+    for (int i = 0; i < languages; ++i)
+        contents.languages.push_back("LANGUAGE" + std::to_string(i));
+    contents.rows.reserve(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 1 + languages; ++c)
+            row.push_back(cell());
+        contents.rows.push_back(std::move(row));
+    }
+    return contents;
+}
