@@ -6,6 +6,7 @@
 // - opening the list, against the same open less what the progress count and
 //   the markers of the cells on screen cost in it.
 
+#include "offscreen_app.h"
 #include "random_words.h"
 #include "steady_heap.h"
 #include "editor/document/checks/cell_checks.h"
@@ -167,12 +168,7 @@ BENCHMARK(BM_OpenWithProgressAndMarkers)->Iterations(3)->Unit(benchmark::kMillis
 int main(int argc, char** argv)
 {
     keepFreedMemory();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWindowBenchmarks(argc, argv);
     std::error_code ec;
     fs::remove(listFile(), ec);
     return 0;

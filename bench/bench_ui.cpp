@@ -2,6 +2,7 @@
 // more than loading it, and a header-click sort no more than twice a plain
 // stable sort of the same rows. Each ratio is measured within one run.
 
+#include "offscreen_app.h"
 #include "random_words.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/languages_model.h"
@@ -242,12 +243,7 @@ BENCHMARK(BM_EditHandlers)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWindowBenchmarks(argc, argv);
     std::filesystem::remove(bigFile());
     return 0;
 }

@@ -4,6 +4,7 @@
 // on top shows as a ratio and in milliseconds. And the peak memory with ten
 // undo snapshots, as a multiple of the file's size.
 
+#include "offscreen_app.h"
 #include "random_words.h"
 #include "editor/document/document_rules.h"
 #include "editor/document/merge.h"
@@ -546,12 +547,7 @@ BENCHMARK(BM_OpenDialogsOnLongCells)->Iterations(3)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWindowBenchmarks(argc, argv);
     std::error_code ec;
     fs::remove_all(folder(), ec);
     return 0;
