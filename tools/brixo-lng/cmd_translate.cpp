@@ -10,6 +10,8 @@
 #include <iterator>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace brixo::lng {
 
 namespace {
@@ -103,10 +105,29 @@ std::vector<std::string> readStdinLines()
 // from no table.
 void load(const std::string& file, kevra::TranslationTable& table)
 {
-    kevra::WordListContents contents;
-    if (!kevra::parseWordListLenient(readInput(file), contents))
+    struct stat st {};
+    if (file == "-" || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Standard input, pipes and what is missing or no file go through the
+        // shared input layer, which names each failure.
+        kevra::WordListContents contents;
+        if (!kevra::parseWordListLenient(readInput(file), contents))
+            throw FileError(inputName(file) + ": " + kevra::io_text::ReadBeyondEnd);
+        table.load(std::move(contents));
+        return;
+    }
+    // A regular file is read as the component reads it: into one buffer, its
+    // cells used where they stand.
+    const auto outcome = kevra::loadLanguageList(file, table);
+    switch (outcome.status) {
+    case kevra::LoadResult::Loaded:
+        return;
+    case kevra::LoadResult::NotFound:
+        throw FileError(inputName(file) + ": " + kevra::io_text::FileNotFound);
+    case kevra::LoadResult::Unreadable:
+        throw FileError(inputName(file) + ": " + outcome.ioError);
+    case kevra::LoadResult::EndsInHeader:
         throw FileError(inputName(file) + ": " + kevra::io_text::ReadBeyondEnd);
-    table.load(std::move(contents));
+    }
 }
 
 int chooseLanguage(const TranslateArgs& a, const kevra::TranslationTable& table)
