@@ -14,6 +14,7 @@
 #include "editor/document/row_table.h"
 
 #include "kevra/core/byte_buffer.h"
+#include "kevra/core/codepage.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <cstdint>
@@ -114,6 +115,11 @@ public:
     // True when every language name and every cell is valid UTF-8. Rows
     // whose bytes are all below 128 (the usual case) are passed whole.
     bool textsAreValidUtf8() const;
+    // How the texts are meant: UTF-8 when all of them are valid UTF-8, else Windows-1252.
+    kevra::TextEncoding textEncoding() const
+    {
+        return textsAreValidUtf8() ? kevra::TextEncoding::Utf8 : kevra::TextEncoding::Windows1252;
+    }
 
     TState saveState() const;                     // shares the rows
     void restoreState(const TState& state);       // shares the rows

@@ -9,7 +9,7 @@ namespace brixo {
 
 CellEncoding detectEncoding(const WordList& words)
 {
-    return words.textsAreValidUtf8() ? CellEncoding::Utf8 : CellEncoding::Windows1252;
+    return words.textEncoding();
 }
 
 QString decodeCell(std::string_view bytes, CellEncoding encoding)

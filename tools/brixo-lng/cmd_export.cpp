@@ -94,8 +94,7 @@ Command exportCommand()
             const auto languages = chooseLanguages(list, a.values("--language"), inputName(path));
             if (format == "po" && languages.size() != 1)
                 throw CliError("a PO file holds one language: give --language NAME");
-            const auto encoding = list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8
-                                                           : kevra::TextEncoding::Windows1252;
+            const auto encoding = list.textEncoding();
             const auto table = formats::contentsToUtf8(pick(list, languages), encoding);
 
             std::string bytes;

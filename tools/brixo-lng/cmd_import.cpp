@@ -115,11 +115,10 @@ Command importCommand()
             rowsOf.reserve(list.rows.size());
             for (size_t j = 0; j < list.rows.size(); ++j)
                 rowsOf[list.rows[j][0]].push_back(j);
-            const auto textEncoding = encoding;
             for (const auto& row : foreign.rows) {
                 auto [it, added] = rowsOf.try_emplace(row[0]);
                 if (added) {
-                    out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], textEncoding));
+                    out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
                     it->second.push_back(list.rows.size());
                     list.rows.emplace_back(cells);
                     list.rows.back()[0] = row[0];

@@ -26,8 +26,7 @@ Command pseudoCommand()
             if (!a.has("-o"))
                 throw CliError("missing -o OUT");
             WordList list = readList(a.operands[0]);
-            const auto encoding = list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8
-                                                           : kevra::TextEncoding::Windows1252;
+            const auto encoding = list.textEncoding();
             fillPseudoLanguage(list, *a.value("--language"), encoding);
             writeList(*a.value("-o"), list);
         },

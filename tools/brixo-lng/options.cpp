@@ -48,12 +48,12 @@ ParsedArgs parseOptions(Args& args, const std::vector<OptionSpec>& specs)
             optionsEnded = true;
             continue;
         }
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == a; });
-        if (spec == specs.end())
+        const auto known = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == a; });
+        if (known == specs.end())
             throw CliError("unknown option '" + a + "'");
-        if (!spec->repeatable && out.has(a))
+        if (!known->repeatable && out.has(a))
             throw CliError(a + " given twice");
-        out.options.emplace_back(a, spec->takesValue ? args.optionValue(a) : std::string());
+        out.options.emplace_back(a, known->takesValue ? args.optionValue(a) : std::string());
     }
     return out;
 }

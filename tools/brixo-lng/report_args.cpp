@@ -17,7 +17,7 @@ ReportInput readReportInput(const ParsedArgs& args)
     in.list = readList(path);
     in.name = inputName(path);
     in.languages = chooseLanguages(in.list, args.values("--language"), in.name);
-    in.encoding = in.list.textsAreValidUtf8() ? kevra::TextEncoding::Utf8 : kevra::TextEncoding::Windows1252;
+    in.encoding = in.list.textEncoding();
     return in;
 }
 
