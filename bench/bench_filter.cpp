@@ -6,17 +6,17 @@
 // - opening the list, against the same open less what the progress count and
 //   the markers of the cells on screen cost in it.
 
+#include "editor/document/checks/cell_checks.h"
+#include "editor/document/translation_progress.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/dialogs/prompter.h"
+#include "editor/ui/main_form.h"
+#include "editor/ui/models/strings_model.h"
+#include "editor/ui/widgets/find_bar.h"
+#include "kevra/core/wordlist_file.h"
 #include "offscreen_app.h"
 #include "random_words.h"
 #include "steady_heap.h"
-#include "editor/document/checks/cell_checks.h"
-#include "editor/document/translation_progress.h"
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/main_form.h"
-#include "editor/ui/prompter.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/widgets/find_bar.h"
-#include "kevra/core/wordlist_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,15 +2,15 @@
 // more than loading it, and a header-click sort no more than twice a plain
 // stable sort of the same rows. Each ratio is measured within one run.
 
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/prompter.h"
+#include "editor/ui/dialogs/text_form.h"
+#include "editor/ui/main_form.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
+#include "kevra/core/wordlist_file.h"
 #include "offscreen_app.h"
 #include "random_words.h"
-#include "editor/ui/main_form.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/prompter.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/text_form.h"
-#include "kevra/core/wordlist_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,20 +4,20 @@
 // on top shows as a ratio and in milliseconds. And the peak memory with ten
 // undo snapshots, as a multiple of the file's size.
 
-#include "offscreen_app.h"
-#include "random_words.h"
 #include "editor/document/document_rules.h"
 #include "editor/document/merge.h"
 #include "editor/document/undo_ring.h"
-#include "editor/ui/cell_codec.h"
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/languages_model.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/dialogs/prompter.h"
+#include "editor/ui/dialogs/text_form.h"
 #include "editor/ui/main_form.h"
-#include "editor/ui/prompter.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/models/cell_codec.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/wordlist_file.h"
+#include "offscreen_app.h"
+#include "random_words.h"
 
 #include <benchmark/benchmark.h>
 

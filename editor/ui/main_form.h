@@ -7,10 +7,10 @@
 #include "editor/document/text_lines.h"
 #include "editor/document/undo_ring.h"
 #include "editor/document/word_list.h"
-#include "editor/ui/cell_codec.h"
+#include "editor/ui/dialogs/prompter.h"
 #include "editor/ui/filter/row_filter.h"
+#include "editor/ui/models/cell_codec.h"
 #include "editor/ui/widgets/language_progress.h"
-#include "editor/ui/prompter.h"
 
 #include <QString>
 #include <QWidget>

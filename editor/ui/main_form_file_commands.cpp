@@ -3,8 +3,8 @@
 #include "editor/ui/main_form.h"
 
 #include "editor/shell/file_name.h"
-#include "editor/ui/about_form.h"
-#include "editor/ui/file_dialogs.h"
+#include "editor/ui/dialogs/about_form.h"
+#include "editor/ui/dialogs/file_dialogs.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/io_error.h"
 #include "kevra/core/wordlist_file.h"

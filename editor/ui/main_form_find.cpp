@@ -6,8 +6,8 @@
 #include "editor/ui/main_form.h"
 
 #include "editor/document/checks/cell_checks.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/strings_model.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
 #include "editor/ui/widgets/find_bar.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "editor/ui/main_form.h"
 
 #include "editor/document/translation_progress.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/strings_model.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
 
 #include <QHeaderView>
 #include <QTreeView>

@@ -8,12 +8,12 @@
 #include "editor/shell/platform_translation.h"
 #include "editor/shell/program_start.h"
 #include "editor/shell/settings_store.h"
-#include "editor/ui/about_form.h"
+#include "editor/ui/dialogs/about_form.h"
 #include "editor/ui/import_dpr.h"
 #include "editor/ui/interface_translation.h"
-#include "editor/ui/languages_model.h"
 #include "editor/ui/main_form.h"
-#include "editor/ui/strings_model.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
 #include "kevra/kevra.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 
 #include "editor/document/document_rules.h"
 #include "editor/document/pseudo_translation.h"
+#include "editor/ui/dialogs/name_form.h"
 #include "editor/ui/interface_translation.h"
-#include "editor/ui/name_form.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,18 +1,19 @@
 // The editor in its interface languages: start-up in the saved language, the
 // Language menu, switching back and forth.
 #include "editor/shell/program_start.h"
-#include "editor/ui/about_form.h"
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/flat_button.h"
-#include "editor/ui/languages_model.h"
+#include "editor/ui/dialogs/about_form.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/text_form.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/main_form_startup.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
+#include "editor/ui/widgets/flat_button.h"
 #include "kevra/core/wordlist_file.h"
 #include "kevra/kevra.h"
 
+#include "editor_home.h"
 #include "recording_prompter.h"
 #include "support/temp_dir.h"
 #include "window_texts.h"
@@ -39,31 +40,8 @@ QString qstr(const std::string& s)
     return QString::fromStdString(s);
 }
 
-class InterfaceLanguage : public ::testing::Test {
+class InterfaceLanguage : public EditorHomeTest {
 protected:
-    void SetUp() override
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qstr(config_.path().string()));
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", data_.path().string().c_str());
-        brixo::SetProgramStart(QStringLiteral(BRIXO_BUILD_DIR "/brixo-editor"), {});
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", oldData_);
-        brixo::SetProgramStart(QCoreApplication::applicationFilePath(), {});
-    }
-
-    void writeSettings(const std::string& ini) const
-    {
-        std::filesystem::create_directories(config_.path() / "Brixo Editor");
-        config_.write("Brixo Editor/Brixo Editor.ini", ini);
-    }
-    void storeLanguage(int language) const
-    {
-        writeSettings("[General]\nLanguage=" + std::to_string(language) + "\n");
-    }
-
     brixo::EditorWindows open()
     {
         return brixo::CreateEditorWindows(std::make_unique<RecordingPrompter>(shown_));
@@ -94,10 +72,6 @@ protected:
         item->trigger(); // as a click in the menu does
     }
 
-    TempDir config_;
-    TempDir data_;
-    TempDir files_;
-    QByteArray oldData_;
     std::vector<RecordingPrompter::Shown> shown_;
 };
 

@@ -1,20 +1,21 @@
 // The editor driven from the keyboard in its interface languages, and the
 // window title, which names the open file exactly in every language.
 #include "editor/shell/program_start.h"
-#include "editor/ui/about_form.h"
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/flat_button.h"
+#include "editor/ui/dialogs/about_form.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/text_form.h"
 #include "editor/ui/interface_translation.h"
-#include "editor/ui/languages_model.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/main_form_startup.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
 #include "editor/ui/widgets/find_bar.h"
+#include "editor/ui/widgets/flat_button.h"
 #include "kevra/core/wordlist_file.h"
 #include "kevra/kevra.h"
 
+#include "editor_home.h"
 #include "support/temp_dir.h"
 #include "window_texts.h"
 
@@ -60,28 +61,13 @@ public:
     bool chooseSaveFile(QWidget*, brixo::TSaveDialog&) override { return false; }
 };
 
-class KeyboardAccess : public ::testing::Test {
+class KeyboardAccess : public EditorHomeTest {
 protected:
-    void SetUp() override
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qstr(config_.path().string()));
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", data_.path().string().c_str());
-        brixo::SetProgramStart(QStringLiteral(BRIXO_BUILD_DIR "/brixo-editor"), {});
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", oldData_);
-        brixo::SetProgramStart(QCoreApplication::applicationFilePath(), {});
-    }
-
     // The editor started in a saved interface language, opening `file`.
     brixo::EditorWindows start(int language, const QString& file = {})
     {
-        std::filesystem::create_directories(config_.path() / "Brixo Editor");
-        config_.write("Brixo Editor/Brixo Editor.ini", "[General]\nLanguage=" + std::to_string(language) + "\n");
-        brixo::SetProgramStart(QStringLiteral(BRIXO_BUILD_DIR "/brixo-editor"),
-                               file.isEmpty() ? QStringList() : QStringList{file});
+        storeLanguage(language);
+        setCommandLine(file.isEmpty() ? QStringList() : QStringList{file});
         auto p = std::make_unique<KeyboardPrompter>();
         prompter_ = p.get();
         return brixo::CreateEditorWindows(std::move(p));
@@ -102,10 +88,6 @@ protected:
         FAIL() << "no language " << language;
     }
 
-    TempDir config_;
-    TempDir data_;
-    TempDir files_;
-    QByteArray oldData_;
     KeyboardPrompter* prompter_ = nullptr;
 };
 

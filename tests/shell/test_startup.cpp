@@ -1,7 +1,7 @@
 // The editor from start to close: settings, file type, command line.
 #include "editor/shell/file_name.h"
 #include "editor/shell/program_start.h"
-#include "editor/ui/about_form.h"
+#include "editor/ui/dialogs/about_form.h"
 #include "editor/ui/import_dpr.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/main_form_startup.h"
@@ -24,36 +24,8 @@ QString qstr(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// Each test gets its own settings and XDG data folder, and an executable path
-// in the build folder, beside the interface word list.
-class Startup : public ::testing::Test {
+class Startup : public EditorHomeTest {
 protected:
-    void SetUp() override
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qstr(config_.path().string()));
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", data_.path().string().c_str());
-        start({});
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", oldData_);
-        brixo::SetProgramStart(QCoreApplication::applicationFilePath(), {});
-    }
-
-    static void start(const QStringList& params)
-    {
-        brixo::SetProgramStart(QStringLiteral(BRIXO_BUILD_DIR "/brixo-editor"), params);
-    }
-
-    std::string settingsFile() const { return config_.file("Brixo Editor/Brixo Editor.ini"); }
-
-    void writeSettings(const std::string& ini) const
-    {
-        std::filesystem::create_directories(config_.path() / "Brixo Editor");
-        config_.write("Brixo Editor/Brixo Editor.ini", ini);
-    }
-
     QString storedValue(const QString& key) const
     {
         QSettings stored(qstr(settingsFile()), QSettings::IniFormat);
@@ -75,10 +47,6 @@ protected:
 
     static void closeNormally(brixo::TForm1& form) { EXPECT_TRUE(form.close()); }
 
-    TempDir config_;
-    TempDir data_;
-    TempDir files_;
-    QByteArray oldData_;
     std::vector<RecordingPrompter::Shown> shown_;
 };
 
@@ -126,7 +94,7 @@ TEST_F(Startup, CommandLinePathWithBlanksOpensAndBecomesFile0)
     writeSettings("[LastFiles]\nFile0=/older.lng\n");
 
     // The shell split the unquoted path at its blanks.
-    start(qstr(path).split(' '));
+    setCommandLine(qstr(path).split(' '));
     ASSERT_GT(qstr(path).split(' ').size(), 1);
     auto windows = open();
     brixo::TForm1& form = *windows.Form1;
@@ -144,7 +112,7 @@ TEST_F(Startup, CommandLinePathWithBlanksOpensAndBecomesFile0)
 TEST_F(Startup, MissingCommandLineFileIsReportedAndTheEditorStartsEmpty)
 {
     const std::string path = files_.file("gone.lng");
-    start({qstr(path)});
+    setCommandLine({qstr(path)});
     auto windows = open();
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].kind, brixo::MessageKind::Error);
@@ -176,7 +144,7 @@ TEST_F(Startup, ACommandLineNameThatIsNotUtf8OpensAndSavesThatVeryFile)
     kevra::writeWordList(bad, {{"GERMAN"}, {{"Yes", "Ja"}}});
     kevra::writeWordList(other, {{"FRENCH", "SPANISH"}, {}});
     const char* const argv[] = {"brixo-editor", bad.c_str()};
-    start(brixo::ParamsFromArgv(2, argv));
+    setCommandLine(brixo::ParamsFromArgv(2, argv));
     auto windows = open();
     brixo::TForm1& form = *windows.Form1;
     EXPECT_TRUE(shown_.empty()) << shown_.front().text.toStdString();
@@ -199,7 +167,7 @@ TEST_F(Startup, UnreadableSettingsAreReportedAndTheCommandLineFileStillOpens)
     writeSettings(kUnreadableSettings);
     const std::string path = files_.file("x.lng");
     kevra::writeWordList(path, {{"GERMAN"}, {{"Yes", "Ja"}}});
-    start({qstr(path)});
+    setCommandLine({qstr(path)});
     auto windows = open();
     brixo::TForm1& form = *windows.Form1;
     ASSERT_EQ(shown_.size(), 1u);

@@ -4,7 +4,7 @@
 // for its files.
 
 #include "editor/ui/main_form.h"
-#include "editor/ui/strings_model.h"
+#include "editor/ui/models/strings_model.h"
 #include "kevra/core/wordlist_file.h"
 #include "scripted_prompter.h"
 #include "support/temp_dir.h"

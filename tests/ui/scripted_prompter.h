@@ -4,8 +4,8 @@
 // are acted on for real (typing, pressing their buttons), so their own rules
 // decide the result; nothing ever enters a modal loop.
 
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/prompter.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/dialogs/prompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "editor/document/word_list.h"
-#include "editor/ui/cell_codec.h"
-#include "editor/ui/file_dialogs.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/models/cell_codec.h"
 
 #include "qt_printers.h"
 

@@ -1,8 +1,8 @@
 // The name and text dialogs: their enabling, keys and layout.
 
-#include "editor/ui/flat_button.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/text_form.h"
+#include "editor/ui/widgets/flat_button.h"
 
 #include "qt_printers.h"
 

@@ -3,12 +3,12 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/flat_button.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/text_form.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
+#include "editor/ui/widgets/flat_button.h"
 
 #include <QAction>
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/file_dialogs.h"
+#include "editor/ui/dialogs/file_dialogs.h"
 #include "kevra/core/file_bytes.h"
 #include "support/unprivileged.h"
 

@@ -2,8 +2,8 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/strings_model.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/models/strings_model.h"
 #include "kevra/core/file_bytes.h"
 
 #include <QAction>

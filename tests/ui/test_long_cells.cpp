@@ -3,11 +3,11 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/cell_codec.h"
-#include "editor/ui/flat_button.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/text_form.h"
+#include "editor/ui/models/cell_codec.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/widgets/flat_button.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // is set comes back exactly, and edits across the cuts change only what the
 // user changed.
 
-#include "editor/ui/long_text_edit.h"
+#include "editor/ui/widgets/long_text_edit.h"
 
 #include "qt_printers.h"
 

@@ -1,7 +1,7 @@
 // The message box the running program shows, driven by keys as a person
 // would: shown without a modal loop and answered through Qt's own handling.
 
-#include "editor/ui/qt_prompter.h"
+#include "editor/ui/dialogs/qt_prompter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/flat_button.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/dialogs/text_form.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
+#include "editor/ui/widgets/flat_button.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

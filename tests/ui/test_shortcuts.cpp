@@ -3,9 +3,9 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/languages_model.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/strings_model.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
 
 #include <QAction>
 #include <QApplication>

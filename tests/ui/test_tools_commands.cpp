@@ -1,9 +1,9 @@
 // The Tools menu's line-end option and pseudo-translation, through the window.
 #include "form_fixture.h"
 
-#include "editor/ui/flat_button.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/name_form.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/widgets/flat_button.h"
 
 #include <QAction>
 #include <QLineEdit>

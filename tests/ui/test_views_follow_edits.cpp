@@ -5,13 +5,13 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/column_fitter.h"
-#include "editor/ui/document_change.h"
-#include "editor/ui/flat_button.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/name_form.h"
-#include "editor/ui/strings_model.h"
-#include "editor/ui/text_form.h"
+#include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/text_form.h"
+#include "editor/ui/models/document_change.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
+#include "editor/ui/widgets/column_fitter.h"
+#include "editor/ui/widgets/flat_button.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

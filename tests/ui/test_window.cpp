@@ -2,11 +2,11 @@
 
 #include "form_fixture.h"
 
-#include "editor/ui/about_form.h"
-#include "editor/ui/file_dialogs.h"
-#include "editor/ui/flat_button.h"
-#include "editor/ui/languages_model.h"
-#include "editor/ui/strings_model.h"
+#include "editor/ui/dialogs/about_form.h"
+#include "editor/ui/dialogs/file_dialogs.h"
+#include "editor/ui/models/languages_model.h"
+#include "editor/ui/models/strings_model.h"
+#include "editor/ui/widgets/flat_button.h"
 
 #include <QAction>
 #include <QDesktopServices>

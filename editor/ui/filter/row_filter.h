@@ -4,7 +4,7 @@
 // any translation, rows left untranslated in the ticked languages, rows with
 // problems. The conditions that are set must all hold.
 
-#include "editor/ui/cell_codec.h"
+#include "editor/ui/models/cell_codec.h"
 
 #include <QString>
 #include <functional>

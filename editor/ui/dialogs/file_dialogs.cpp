@@ -1,4 +1,4 @@
-#include "editor/ui/file_dialogs.h"
+#include "editor/ui/dialogs/file_dialogs.h"
 
 #include <QRegularExpression>
 

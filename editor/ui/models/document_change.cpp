@@ -1,4 +1,4 @@
-#include "editor/ui/document_change.h"
+#include "editor/ui/models/document_change.h"
 
 #include "editor/document/word_list.h"
 

@@ -1,4 +1,4 @@
-#include "editor/ui/long_text_edit.h"
+#include "editor/ui/widgets/long_text_edit.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

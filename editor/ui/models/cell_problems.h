@@ -4,7 +4,7 @@
 // its native string, asked only for the cells the grid draws or explains, so
 // nothing is checked ahead and an edit costs the check of its own cells.
 
-#include "editor/ui/cell_codec.h"
+#include "editor/ui/models/cell_codec.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ui/prompter.h"
+#include "editor/ui/dialogs/prompter.h"
 
 class QMessageBox;
 

@@ -1,4 +1,4 @@
-#include "editor/ui/flat_button.h"
+#include "editor/ui/widgets/flat_button.h"
 
 namespace brixo {
 

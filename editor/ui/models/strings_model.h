@@ -3,8 +3,8 @@
 // The strings grid: one row per native string, column 0 the native string and
 // column k the translation into language k.
 
-#include "editor/ui/cell_codec.h"
 #include "editor/ui/filter/shown_rows.h"
+#include "editor/ui/models/cell_codec.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

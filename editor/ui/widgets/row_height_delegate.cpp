@@ -1,4 +1,4 @@
-#include "editor/ui/row_height_delegate.h"
+#include "editor/ui/widgets/row_height_delegate.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/ui/column_fitter.h"
+#include "editor/ui/widgets/column_fitter.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "editor/ui/about_form.h"
+#include "editor/ui/dialogs/about_form.h"
 
-#include "editor/ui/about_info.h"
-#include "editor/ui/flat_button.h"
-#include "editor/ui/image_list.h"
+#include "editor/ui/dialogs/about_info.h"
+#include "editor/ui/widgets/flat_button.h"
+#include "editor/ui/widgets/image_list.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "editor/ui/image_list.h"
+#include "editor/ui/widgets/image_list.h"
 
 // The glyphs are compiled into this library; a static library must ask for
 // its resources to be registered.

@@ -1,4 +1,4 @@
-#include "editor/ui/languages_model.h"
+#include "editor/ui/models/languages_model.h"
 
 #include "editor/document/word_list.h"
 

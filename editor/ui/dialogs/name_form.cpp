@@ -1,7 +1,7 @@
-#include "editor/ui/name_form.h"
+#include "editor/ui/dialogs/name_form.h"
 
-#include "editor/ui/flat_button.h"
-#include "editor/ui/long_text_edit.h"
+#include "editor/ui/widgets/flat_button.h"
+#include "editor/ui/widgets/long_text_edit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

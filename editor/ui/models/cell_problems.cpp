@@ -1,4 +1,4 @@
-#include "editor/ui/cell_problems.h"
+#include "editor/ui/models/cell_problems.h"
 
 #include "editor/document/checks/cell_checks.h"
 

@@ -4,7 +4,7 @@
 // The ticks belong to the view, not to the document: they are kept here and
 // dropped whenever the list of languages is rebuilt.
 
-#include "editor/ui/cell_codec.h"
+#include "editor/ui/models/cell_codec.h"
 
 #include <QAbstractListModel>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "editor/ui/qt_prompter.h"
+#include "editor/ui/dialogs/qt_prompter.h"
 
-#include "editor/ui/file_dialogs.h"
+#include "editor/ui/dialogs/file_dialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "editor/ui/cell_codec.h"
+#include "editor/ui/models/cell_codec.h"
 
 #include "editor/document/word_list.h"
 #include "kevra/text_codec.h"

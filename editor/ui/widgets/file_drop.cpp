@@ -1,4 +1,4 @@
-#include "editor/ui/file_drop.h"
+#include "editor/ui/widgets/file_drop.h"
 
 #include <QAbstractItemView>
 #include <QDropEvent>

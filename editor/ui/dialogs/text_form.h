@@ -2,7 +2,7 @@
 
 // The text dialog: several lines for a native string or a translation.
 
-#include "editor/ui/long_text_edit.h"
+#include "editor/ui/widgets/long_text_edit.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "editor/ui/strings_model.h"
+#include "editor/ui/models/strings_model.h"
 
 #include "editor/document/word_list.h"
-#include "editor/ui/cell_problems.h"
+#include "editor/ui/models/cell_problems.h"
 
 #include <algorithm>
 #include <unordered_set>
