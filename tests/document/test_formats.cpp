@@ -6,6 +6,7 @@
 #include "editor/document/formats/xliff.h"
 
 #include "kevra/core/io_error.h"
+#include "support/xliff_schema.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,47 @@ TEST(Xliff, OneFilePerLanguageAndBack)
                                  "      <note from=\"brixo-lng language\">PORTUGUESE (BR)</note>\n    </header>\n"),
               std::string::npos);
     EXPECT_NE(written.bytes.find("<source>&amp;Open &lt;b&gt;</source>"), std::string::npos);
+    EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes);
     EXPECT_EQ(readXliff(written.bytes), table);
+}
+
+TEST(Xliff, WhatWeWriteIsValidAgainstTheSchema)
+{
+    const struct {
+        const char* name;
+        Contents table;
+        const char* original = "l.lng";
+    } cases[] = {
+        {"no rows", {{"DE", "FR"}, {}}},
+        {"several languages, tags and names",
+         {{"de-CH", "PORTUGUESE (BR)", "x-klingon", "1st"}, {{"Open", "\xC3\x96" "ffnen", "Abrir", "", "o"}}}},
+        {"escapes",
+         {{"DE"},
+          {{"<a href=\"x\">&amp;</a> 'q'", "]]> & < > \" '"}, {"CR\rLF\nTAB\tCRLF\r\n", "\r"}, {"  ", " "}}}},
+        {"empty translations and natives", {{"DE", "FR"}, {{"Open", "", ""}, {"", "leer", ""}, {"", "", ""}}}},
+        {"control characters", {{"DE"}, {{"a\x01", "b"}, {"c", "d\x1F"}, {"e\x7F", "f\xC2\x85"}}}},
+        {"a file name to escape", {{"DE"}, {{"x", "y"}}}, "a&b <\"c\">.lng"},
+    };
+    for (const auto& c : cases) {
+        const auto written = writeXliff(c.original, c.table);
+        EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes) << c.name;
+    }
+}
+
+TEST(Xliff, TheSchemaCheckFindsFaults)
+{
+    const std::string head = "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">"
+                             "<file original=\"x\" source-language=\"en\" datatype=\"plaintext\"";
+    const std::string unit = "<trans-unit id=\"1\" xml:space=\"preserve\"><source>a</source></trans-unit>";
+    EXPECT_EQ(xliffSchemaErrors(head + "><body>" + unit + "</body></file></xliff>"), "");
+    for (const std::string& bad : {
+             head + " target-language=\"PORTUGUESE (BR)\"><body>" + unit + "</body></file></xliff>",
+             head + "><body><trans-unit><source>a</source></trans-unit></body></file></xliff>",
+             head + "><body>" + unit + "<my-unit/></body></file></xliff>",
+             head + "><body><trans-unit id=\"1\" xml:space=\"keep\"><source>a</source></trans-unit></body></file></xliff>",
+             std::string("<xliff version=\"1.2\"/>"),
+         })
+        EXPECT_NE(xliffSchemaErrors(bad), "") << bad;
 }
 
 TEST(Xliff, ControlCharactersAreLeftOutWithANote)

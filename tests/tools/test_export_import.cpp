@@ -1,9 +1,10 @@
 // End-to-end tests of "brixo-lng export" and "brixo-lng import": round trips
-// through PO, CSV and XLIFF give back the same bytes, and gettext accepts
-// what we write and what it writes imports.
+// through PO, CSV and XLIFF give back the same bytes, gettext accepts
+// what we write and what it writes imports, the XLIFF 1.2 schema accepts ours.
 
 #include "kevra/core/wordlist_file.h"
 #include "support/run_tool.h"
+#include "support/xliff_schema.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,9 @@ TEST_P(ExportImport, GivesBackTheSameBytes)
         const auto file = dir.file("l." + format);
         auto r = run({"export", original, "--format", format, "-o", file}, dir);
         ASSERT_EQ(r.code, 0) << r.err;
-        if (format == "xliff" && haveProgram("xmllint"))
-            EXPECT_EQ(runTool("xmllint", {"--noout", file}, dir).code, 0);
+        if (format == "xliff") {
+            EXPECT_PRED_FORMAT1(IsValidXliff, TempDir::read(file));
+        }
         r = run({"import", empty, file, "-o", out}, dir);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "");
@@ -161,6 +163,16 @@ TEST(ExportImportCommands, APoFileFromXgettextAndMsginitImports)
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(kevra::readWordListStrict(list),
               (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}, {"Save \"all\"", ""}}}));
+}
+
+TEST(ExportImportCommands, XliffOfAListWithoutLanguagesIsRefused)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{}, {{"Open"}}}));
+    const auto r = run({"export", list, "--format", "xliff", "-o", dir.file("l.xlf")}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "brixo-lng: " + list + ": XLIFF needs a language; the list has none\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("l.xlf")));
 }
 
 TEST(ExportImportCommands, ErrorsNameTheForeignFile)

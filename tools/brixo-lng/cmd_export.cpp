@@ -94,6 +94,8 @@ Command exportCommand()
             const auto languages = chooseLanguages(list, a.values("--language"), inputName(path));
             if (format == "po" && languages.size() != 1)
                 throw CliError("a PO file holds one language: give --language NAME");
+            if (format == "xliff" && languages.empty()) // it holds one <file> per language, and at least one
+                throw FileError(inputName(path) + ": XLIFF needs a language; the list has none");
             const auto encoding = list.textEncoding();
             const auto table = formats::contentsToUtf8(pick(list, languages), encoding);
 

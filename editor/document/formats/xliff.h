@@ -21,6 +21,7 @@ struct XliffWritten {
 // of which becomes a <file> named `original`. The language's name is kept in
 // a <note> of the file's <header> (and in target-language where it is a
 // language tag), so the file stays valid XLIFF 1.2 with no attribute of ours.
+// XLIFF wants at least one <file>: `table` needs a language.
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table);
 
 // The languages of the <file>s and, per <source> text, the translations
