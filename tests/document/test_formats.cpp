@@ -59,7 +59,33 @@ TEST(PoReader, ReadsWhatGettextWrites)
     EXPECT_EQ(read.messages[2].id, "Save");
     EXPECT_EQ(read.messages[2].str, "");
     EXPECT_EQ(read.notes, (std::vector<std::string>{"line 21: fuzzy translation left out: Close",
-                                                    "line 24: plural forms are not supported; left out: file"}));
+                                                    "line 24: plural forms are not supported; left out: file",
+                                                    "1 entry has a msgctxt, which a word list does not keep: merged by msgid"}));
+}
+
+TEST(PoReader, MessagesToldApartOnlyByContextBecomeOneTheFirstTranslationStanding)
+{
+    const std::string po = "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"   // line 1
+                           "msgctxt \"door\"\nmsgid \"Open\"\nmsgstr \"Offen\"\n\n"                // 5: differs, left out
+                           "msgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"                         // 9: the same
+                           "msgctxt \"a\"\nmsgid \"Save\"\nmsgstr \"\"\n\n"                         // 12: empty
+                           "msgctxt \"b\"\nmsgid \"Save\"\nmsgstr \"Sichern\"\n\n"                  // 16: fills it
+                           "msgctxt \"c\"\nmsgid \"Save\"\nmsgstr \"Speichern\"\n\n"                // 20: differs
+                           "msgid \"Close\"\nmsgstr \"Schlie\xC3\x9F" "en\"\n";
+    const PoRead read = readPo(po);
+    ASSERT_EQ(read.messages.size(), 3u);
+    EXPECT_EQ(read.messages[0].id, "Open");
+    EXPECT_EQ(read.messages[0].str, "\xC3\x96" "ffnen");
+    EXPECT_EQ(read.messages[1].id, "Save");
+    EXPECT_EQ(read.messages[1].str, "Sichern");
+    EXPECT_EQ(read.messages[2].id, "Close");
+    EXPECT_EQ(read.notes, (std::vector<std::string>{
+                              "5 entries have a msgctxt, which a word list does not keep: merged by msgid",
+                              "line 5: another translation of Open (msgctxt door) left out; line 1's kept",
+                              "line 20: another translation of Save (msgctxt c) left out; line 16's kept"}));
+
+    // Without a context, nothing is merged here (the import's last occurrence decides).
+    EXPECT_EQ(readPo("msgid \"a\"\nmsgstr \"1\"\n\nmsgid \"a\"\nmsgstr \"2\"\n").messages.size(), 2u);
 }
 
 TEST(PoReader, ErrorsNameTheLine)

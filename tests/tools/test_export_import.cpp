@@ -165,6 +165,23 @@ TEST(ExportImportCommands, APoFileFromXgettextAndMsginitImports)
               (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}, {"Save \"all\"", ""}}}));
 }
 
+TEST(ExportImportCommands, PoEntriesWithAContextAreMergedByMsgidTheFirstStanding)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"DE"}, {{"Open", ""}}}));
+    const auto po = dir.write("de.po", "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
+                                       "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"
+                                       "msgctxt \"door\"\nmsgid \"Open\"\nmsgstr \"Offen\"\n");
+    if (haveProgram("msgfmt")) {
+        EXPECT_EQ(runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir).code, 0);
+    }
+    const auto r = run({"import", list, po, "-o", list}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(list), (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}}}));
+    EXPECT_EQ(r.err, "brixo-lng: " + po + ": 2 entries have a msgctxt, which a word list does not keep: merged by msgid\n"
+                     "brixo-lng: " + po + ": line 8: another translation of Open (msgctxt door) left out; line 4's kept\n");
+}
+
 TEST(ExportImportCommands, XliffOfAListWithoutLanguagesIsRefused)
 {
     TempDir dir;

@@ -68,7 +68,9 @@ Command importCommand()
         "  --language NAME  the language of a PO file (default: its Language:)\n"
         "  --encoding E     the bytes the texts are stored as; default the list's\n"
         "                   (Windows-1252 when not all of it is UTF-8)\n"
-        "PO: fuzzy entries and plural forms are left out, with a note.\n",
+        "PO: fuzzy entries and plural forms are left out, with a note. A list\n"
+        "keeps no msgctxt: entries told apart by it alone become one string, the\n"
+        "first translation standing; a different one is left out, with a note.\n",
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true}});
             a.expectOperands({"FILE", "IN"}, 2);
