@@ -208,6 +208,8 @@ TEST(ExportImportCommands, ErrorsNameTheForeignFile)
     r = run({"import", list, dir.write("x.txt", ""), "-o", dir.file("out.lng")}, dir);
     EXPECT_EQ(r.code, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
+    r = run({"import", list, dir.write("y.txt", "native,DE\nOpen,Auf\n"), "--format", "csv", "-o", dir.file("out.lng")}, dir);
+    EXPECT_EQ(r.code, 0) << r.err; // --format stands for the name
 }
 
 } // namespace

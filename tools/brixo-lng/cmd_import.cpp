@@ -77,7 +77,8 @@ Command importCommand()
             if (!a.has("-o"))
                 throw CliError("missing -o OUT");
             const std::string& in = a.operands[1];
-            const std::string format = a.value("--format").value_or(formatOf(in));
+            const auto given = a.value("--format");
+            const std::string format = given ? *given : formatOf(in); // the name only when not given
             if (format != "po" && format != "csv" && format != "xliff")
                 throw CliError("--format must be po, csv or xliff, not '" + format + "'");
             if (a.has("--language") && format != "po")

@@ -2,7 +2,9 @@
 
 #include "kevra/core/io_error.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <charconv>
 #include <cstring>
@@ -75,19 +77,135 @@ bool isLanguageTag(std::string_view name)
     return part > 0;
 }
 
-struct ReaderFree {
-    void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
+bool is(const xmlChar* name, const char* what)
+{
+    return name && std::strcmp(reinterpret_cast<const char*>(name), what) == 0;
+}
+
+// What the SAX callbacks gather. They cannot throw through libxml2, so a
+// fault is kept in `error` and the parser stopped.
+struct Reading {
+    xmlParserCtxtPtr parser = nullptr;
+    std::string error;
+    kevra::WordListContents table;
+    std::unordered_map<std::string, size_t> rowOf;
+    bool sawXliff = false;
+    std::string source, target, *collecting = nullptr;
+    bool hasSource = false;
+    size_t next = 0; // the row the next unit most likely belongs to
+    std::string languageNote;
+    int fileLine = 0;
+    std::vector<const xmlChar*> stack; // element names, interned by the parser's dictionary
+
+    void fail(std::string what)
+    {
+        if (error.empty())
+            error = std::move(what);
+        xmlStopParser(parser);
+    }
+
+    bool requireLanguage()
+    {
+        if (!table.languages.empty() && table.languages.back().empty()) {
+            fail("line " + std::to_string(fileLine) + ": a <file> without target-language");
+            return false;
+        }
+        return true;
+    }
+
+    void endUnit()
+    {
+        // The files of one list hold the same units in the same order: try
+        // the row after the last one first.
+        size_t row = next;
+        if (row >= table.rows.size() || table.rows[row][0] != source) {
+            auto [it, added] = rowOf.try_emplace(source, table.rows.size());
+            if (added) {
+                table.rows.emplace_back(table.languages.size() + 1);
+                table.rows.back()[0] = source;
+            }
+            row = it->second;
+        }
+        table.rows[row][table.languages.size()] = target;
+        next = row + 1;
+    }
 };
 
-std::string text(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
-
-std::string attribute(xmlTextReaderPtr reader, const char* name, const char* ns = nullptr)
+// The callbacks get the parser (libxml2's own SAX2 handlers, kept for the
+// rest, need it); our state hangs on its _private.
+Reading& reading(void* parser)
 {
-    xmlChar* value = ns ? xmlTextReaderGetAttributeNs(reader, BAD_CAST name, BAD_CAST ns)
-                        : xmlTextReaderGetAttribute(reader, BAD_CAST name);
-    std::string out = text(value);
-    xmlFree(value);
-    return out;
+    return *static_cast<Reading*>(static_cast<xmlParserCtxtPtr>(parser)->_private);
+}
+
+// An attribute without a namespace, from SAX2's (localname, prefix, URI, value, end) quintuples.
+std::string attribute(int count, const xmlChar** attributes, const char* name)
+{
+    for (int i = 0; i < count; ++i, attributes += 5)
+        if (!attributes[1] && is(attributes[0], name))
+            return std::string(reinterpret_cast<const char*>(attributes[3]),
+                               static_cast<size_t>(attributes[4] - attributes[3]));
+    return {};
+}
+
+void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                  int attributeCount, int, const xmlChar** attributes)
+{
+    auto& r = reading(data);
+    const xmlChar* parent = r.stack.empty() ? nullptr : r.stack.back();
+    if (r.stack.empty()) {
+        if (!is(name, "xliff")) {
+            r.fail("not an XLIFF file: the root is <" + std::string(reinterpret_cast<const char*>(name)) + ">");
+            return;
+        }
+        r.sawXliff = true;
+    } else if (is(name, "file")) {
+        r.table.languages.push_back(attribute(attributeCount, attributes, "target-language"));
+        r.fileLine = xmlSAX2GetLineNumber(r.parser);
+        r.next = 0;
+        for (auto& row : r.table.rows)
+            row.resize(r.table.languages.size() + 1);
+    } else if (!r.table.languages.empty() && is(parent, "header") && is(name, "note")
+               && attribute(attributeCount, attributes, "from") == kLanguageNote) {
+        r.languageNote.clear();
+        r.collecting = &r.languageNote;
+    } else if (is(name, "trans-unit")) {
+        if (!r.requireLanguage())
+            return;
+        r.source.clear(), r.target.clear();
+        r.hasSource = false;
+    } else if (is(parent, "trans-unit") && is(name, "source")) {
+        r.collecting = &r.source;
+        r.hasSource = true;
+    } else if (is(parent, "trans-unit") && is(name, "target")) {
+        r.collecting = &r.target;
+    }
+    r.stack.push_back(name);
+}
+
+void endElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*)
+{
+    auto& r = reading(data);
+    if (!r.stack.empty())
+        r.stack.pop_back();
+    if ((is(name, "source") || is(name, "target")) && !r.stack.empty() && is(r.stack.back(), "trans-unit"))
+        r.collecting = nullptr;
+    if (r.collecting == &r.languageNote && is(name, "note")) {
+        r.collecting = nullptr;
+        if (!r.languageNote.empty())
+            r.table.languages.back() = r.languageNote;
+    }
+    if (is(name, "file"))
+        r.requireLanguage();
+    if (is(name, "trans-unit") && r.hasSource && !r.table.languages.empty())
+        r.endUnit();
+}
+
+void characters(void* data, const xmlChar* text, int length)
+{
+    auto& r = reading(data);
+    if (r.collecting)
+        r.collecting->append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
 }
 
 } // namespace
@@ -142,104 +260,42 @@ XliffWritten writeXliff(std::string_view original, const kevra::WordListContents
 
 kevra::WordListContents readXliff(std::string_view bytes)
 {
-    // No network, no DTD, no entity substitution: nothing outside the bytes is read.
-    std::unique_ptr<xmlTextReader, ReaderFree> reader(xmlReaderForMemory(
-        bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR
-                                                                             | XML_PARSE_NOWARNING));
-    if (!reader)
+    // libxml2's SAX2 parser, no tree: no network, no DTD, no entity
+    // substitution, so nothing outside the bytes is read.
+    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+    if (!parser)
         throw kevra::IoError("not an XLIFF file");
+    Reading r;
+    r.parser = parser;
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    sax.startElementNs = startElement;
+    sax.endElementNs = endElement;
+    sax.characters = characters;
+    sax.cdataBlock = characters;
+    sax.ignorableWhitespace = characters;
+    sax.reference = nullptr; // an undeclared or external entity adds nothing
+    xmlSAXHandlerPtr own = parser->sax;
+    parser->sax = &sax;
+    parser->_private = &r;
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const int result = xmlParseDocument(parser);
+    const bool wellFormed = parser->wellFormed != 0;
+    std::string what = parser->lastError.message ? parser->lastError.message : "not well-formed XML";
+    const int line = parser->lastError.line;
+    parser->sax = own;
+    if (parser->myDoc)
+        xmlFreeDoc(parser->myDoc);
+    xmlFreeParserCtxt(parser);
 
-    kevra::WordListContents table;
-    std::unordered_map<std::string, size_t> rowOf;
-    bool sawXliff = false;
-    std::string source, target, *collecting = nullptr;
-    bool hasSource = false;
-    size_t next = 0; // the row the next unit most likely belongs to
-    std::string languageNote;
-    int fileLine = 0;
-    auto requireLanguage = [&] {
-        if (!table.languages.empty() && table.languages.back().empty())
-            throw kevra::IoError("line " + std::to_string(fileLine) + ": a <file> without target-language");
-    };
-    int result;
-    auto is = [](const xmlChar* name, const char* what) { return name && std::strcmp(reinterpret_cast<const char*>(name), what) == 0; };
-    std::vector<const xmlChar*> stack; // element names, interned by the reader's dictionary
-    while ((result = xmlTextReaderRead(reader.get())) == 1) {
-        const int type = xmlTextReaderNodeType(reader.get());
-        if (type == XML_READER_TYPE_ELEMENT) {
-            const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
-            const bool empty = xmlTextReaderIsEmptyElement(reader.get());
-            const xmlChar* parent = stack.empty() ? nullptr : stack.back();
-            if (stack.empty()) {
-                if (!is(name, "xliff"))
-                    throw kevra::IoError("not an XLIFF file: the root is <" + text(name) + ">");
-                sawXliff = true;
-            } else if (is(name, "file")) {
-                table.languages.push_back(attribute(reader.get(), "target-language"));
-                fileLine = xmlTextReaderGetParserLineNumber(reader.get());
-                next = 0;
-                for (auto& row : table.rows)
-                    row.resize(table.languages.size() + 1);
-            } else if (!table.languages.empty() && is(parent, "header") && is(name, "note")
-                       && attribute(reader.get(), "from") == kLanguageNote) {
-                languageNote.clear();
-                collecting = &languageNote;
-            } else if (is(name, "trans-unit")) {
-                requireLanguage();
-                source.clear(), target.clear();
-                hasSource = false;
-            } else if (is(parent, "trans-unit") && is(name, "source")) {
-                collecting = &source;
-                hasSource = true;
-            } else if (is(parent, "trans-unit") && is(name, "target")) {
-                collecting = &target;
-            }
-            if (!empty)
-                stack.push_back(name);
-        } else if (type == XML_READER_TYPE_END_ELEMENT) {
-            const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
-            if (!stack.empty())
-                stack.pop_back();
-            if ((is(name, "source") || is(name, "target")) && !stack.empty() && is(stack.back(), "trans-unit"))
-                collecting = nullptr;
-            if (collecting == &languageNote && is(name, "note")) {
-                collecting = nullptr;
-                if (!languageNote.empty())
-                    table.languages.back() = languageNote;
-            }
-            if (is(name, "file"))
-                requireLanguage();
-            if (is(name, "trans-unit") && hasSource && !table.languages.empty()) {
-                // The files of one list hold the same units in the same
-                // order: try the row after the last one first.
-                size_t row = next;
-                if (row >= table.rows.size() || table.rows[row][0] != source) {
-                    auto [it, added] = rowOf.try_emplace(source, table.rows.size());
-                    if (added) {
-                        table.rows.emplace_back(table.languages.size() + 1);
-                        table.rows.back()[0] = source;
-                    }
-                    row = it->second;
-                }
-                table.rows[row][table.languages.size()] = target;
-                next = row + 1;
-            }
-        } else if (collecting
-                   && (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA
-                       || type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE)) {
-            const xmlChar* value = xmlTextReaderConstValue(reader.get());
-            if (value)
-                collecting->append(reinterpret_cast<const char*>(value));
-        }
-    }
-    if (result < 0 || !sawXliff) {
-        const xmlError* error = xmlGetLastError();
-        std::string what = error && error->message ? error->message : "not well-formed XML";
+    if (!r.error.empty())
+        throw kevra::IoError(r.error);
+    if (result < 0 || !wellFormed || !r.sawXliff) {
         while (!what.empty() && what.back() == '\n')
             what.pop_back();
-        throw kevra::IoError("not an XLIFF file: " + (error ? "line " + std::to_string(error->line) + ": " : "") + what);
+        throw kevra::IoError("not an XLIFF file: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + what);
     }
-    return table;
+    return std::move(r.table);
 }
 
 } // namespace brixo::formats
