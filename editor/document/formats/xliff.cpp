@@ -84,8 +84,24 @@ bool is(const xmlChar* name, const char* what)
 
 // What the SAX callbacks gather. They cannot throw through libxml2, so a
 // fault is kept in `error` and the parser stopped.
+// The element names we look for, interned in the parser's dictionary as
+// the names it passes are: comparing pointers is enough.
+struct Names {
+    const xmlChar *xliff, *file, *header, *note, *transUnit, *source, *target;
+
+    explicit Names(xmlDictPtr dict)
+    {
+        auto intern = [dict](const char* name) { return xmlDictLookup(dict, BAD_CAST name, -1); };
+        xliff = intern("xliff"), file = intern("file"), header = intern("header"), note = intern("note");
+        transUnit = intern("trans-unit"), source = intern("source"), target = intern("target");
+    }
+};
+
 struct Reading {
-    xmlParserCtxtPtr parser = nullptr;
+    explicit Reading(xmlParserCtxtPtr p) : parser(p), names(p->dict) {}
+
+    xmlParserCtxtPtr parser;
+    Names names;
     std::string error;
     kevra::WordListContents table;
     std::unordered_map<std::string, size_t> rowOf;
@@ -126,7 +142,7 @@ struct Reading {
             }
             row = it->second;
         }
-        table.rows[row][table.languages.size()] = target;
+        table.rows[row][table.languages.size()] = std::move(target);
         next = row + 1;
     }
 };
@@ -154,30 +170,30 @@ void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar
     auto& r = reading(data);
     const xmlChar* parent = r.stack.empty() ? nullptr : r.stack.back();
     if (r.stack.empty()) {
-        if (!is(name, "xliff")) {
+        if (name != r.names.xliff) {
             r.fail("not an XLIFF file: the root is <" + std::string(reinterpret_cast<const char*>(name)) + ">");
             return;
         }
         r.sawXliff = true;
-    } else if (is(name, "file")) {
+    } else if (name == r.names.file) {
         r.table.languages.push_back(attribute(attributeCount, attributes, "target-language"));
         r.fileLine = xmlSAX2GetLineNumber(r.parser);
         r.next = 0;
         for (auto& row : r.table.rows)
             row.resize(r.table.languages.size() + 1);
-    } else if (!r.table.languages.empty() && is(parent, "header") && is(name, "note")
+    } else if (!r.table.languages.empty() && parent == r.names.header && name == r.names.note
                && attribute(attributeCount, attributes, "from") == kLanguageNote) {
         r.languageNote.clear();
         r.collecting = &r.languageNote;
-    } else if (is(name, "trans-unit")) {
+    } else if (name == r.names.transUnit) {
         if (!r.requireLanguage())
             return;
         r.source.clear(), r.target.clear();
         r.hasSource = false;
-    } else if (is(parent, "trans-unit") && is(name, "source")) {
+    } else if (parent == r.names.transUnit && name == r.names.source) {
         r.collecting = &r.source;
         r.hasSource = true;
-    } else if (is(parent, "trans-unit") && is(name, "target")) {
+    } else if (parent == r.names.transUnit && name == r.names.target) {
         r.collecting = &r.target;
     }
     r.stack.push_back(name);
@@ -188,16 +204,16 @@ void endElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*)
     auto& r = reading(data);
     if (!r.stack.empty())
         r.stack.pop_back();
-    if ((is(name, "source") || is(name, "target")) && !r.stack.empty() && is(r.stack.back(), "trans-unit"))
+    if ((name == r.names.source || name == r.names.target) && !r.stack.empty() && r.stack.back() == r.names.transUnit)
         r.collecting = nullptr;
-    if (r.collecting == &r.languageNote && is(name, "note")) {
+    if (r.collecting == &r.languageNote && name == r.names.note) {
         r.collecting = nullptr;
         if (!r.languageNote.empty())
             r.table.languages.back() = r.languageNote;
     }
-    if (is(name, "file"))
+    if (name == r.names.file)
         r.requireLanguage();
-    if (is(name, "trans-unit") && r.hasSource && !r.table.languages.empty())
+    if (name == r.names.transUnit && r.hasSource && !r.table.languages.empty())
         r.endUnit();
 }
 
@@ -265,8 +281,7 @@ kevra::WordListContents readXliff(std::string_view bytes)
     xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
     if (!parser)
         throw kevra::IoError("not an XLIFF file");
-    Reading r;
-    r.parser = parser;
+    Reading r(parser);
     xmlSAXHandler sax{};
     xmlSAXVersion(&sax, 2);
     sax.startElementNs = startElement;
