@@ -179,6 +179,19 @@ TEST(Xliff, OneFilePerLanguageAndBack)
     EXPECT_EQ(readXliff(written.bytes), table);
 }
 
+TEST(Xliff, EveryMarkupCharacterAtEveryPlaceOfALongTextComesBack)
+{
+    for (const char special : {'&', '<', '>', '"', '\r', '\t', '\n'})
+        for (size_t at = 0; at < 20; ++at) {
+            std::string text(19, 'a');
+            text.insert(at, 1, special);
+            const Contents table{{"DE"}, {{text, text + text}}};
+            const auto written = writeXliff("l.lng", table);
+            EXPECT_TRUE(written.notes.empty());
+            EXPECT_EQ(readXliff(written.bytes), table) << int(special) << " at " << at;
+        }
+}
+
 TEST(Xliff, WhatWeWriteIsValidAgainstTheSchema)
 {
     const struct {
@@ -193,7 +206,8 @@ TEST(Xliff, WhatWeWriteIsValidAgainstTheSchema)
          {{"DE"},
           {{"<a href=\"x\">&amp;</a> 'q'", "]]> & < > \" '"}, {"CR\rLF\nTAB\tCRLF\r\n", "\r"}, {"  ", " "}}}},
         {"empty translations and natives", {{"DE", "FR"}, {{"Open", "", ""}, {"", "leer", ""}, {"", "", ""}}}},
-        {"control characters", {{"DE"}, {{"a\x01", "b"}, {"c", "d\x1F"}, {"e\x7F", "f\xC2\x85"}}}},
+        {"control characters", {{"DE"}, {{"a\x01", "b"}, {"c", "d\x1F"}, {"e\x7F", "f\xC2\x85"}, {"\xEF\xBF\xBF", "g"}}}},
+        {"characters in the language's name", {{"D\x01E\xEF\xBF\xBE <&>"}, {{"a", "b"}}}},
         {"a file name to escape", {{"DE"}, {{"x", "y"}}}, "a&b <\"c\">.lng"},
     };
     for (const auto& c : cases) {
@@ -218,11 +232,20 @@ TEST(Xliff, TheSchemaCheckFindsFaults)
         EXPECT_NE(xliffSchemaErrors(bad), "") << bad;
 }
 
-TEST(Xliff, ControlCharactersAreLeftOutWithANote)
+TEST(Xliff, CharactersXmlCannotHoldAreLeftOutWithANote)
 {
-    const auto written = writeXliff("l.lng", {{"DE"}, {{"a\x01", "b"}, {"c", "d"}}});
-    EXPECT_EQ(written.notes, std::vector<std::string>{"row 1, DE: a control character XML cannot hold; left out"});
-    EXPECT_EQ(readXliff(written.bytes), (Contents{{"DE"}, {{"c", "d"}}}));
+    const auto written = writeXliff("l.lng", {{"DE"}, {{"a\x01", "b"},
+                                                       {"c", "d"},
+                                                       {"e", "long enough for a block \x1F"},
+                                                       {"\xEF\xBF\xBF", "f"},
+                                                       {"g", "h\xEF\xBF\xBE"},
+                                                       {"\xEF\xBF\xBD \x7F \xC2\x85", "tab\tcr\rlf\n"}}});
+    const std::string note = ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out";
+    EXPECT_EQ(written.notes, (std::vector<std::string>{"row 1, DE" + note, "row 3, DE" + note, "row 4, DE" + note,
+                                                       "row 5, DE" + note}));
+    EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes);
+    EXPECT_EQ(readXliff(written.bytes),
+              (Contents{{"DE"}, {{"c", "d"}, {"\xEF\xBF\xBD \x7F \xC2\x85", "tab\tcr\rlf\n"}}}));
 }
 
 TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)

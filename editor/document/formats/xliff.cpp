@@ -6,7 +6,9 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -19,40 +21,82 @@ namespace {
 // list has it: target-language must be a language tag, a list's name need not.
 constexpr const char* kLanguageNote = "brixo-lng language";
 
-// Characters XML 1.0 cannot hold, in any form: C0 controls but TAB, LF, CR.
-bool xmlCanHold(std::string_view text)
+// Eight bytes at a time: whether any of them needs a look of its own, being
+// markup (& < > "), a control character, or 0xEF (which starts U+FFFE and
+// U+FFFF). Most texts have none and are copied whole.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+constexpr uint64_t zeroByte(uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+
+constexpr uint64_t mayNeedLook(uint64_t v)
 {
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            return false;
+    return ((v - kOnes * 0x20) & ~v & kHighs) | zeroByte(v ^ (kOnes * '&')) | zeroByte(v ^ (kOnes * '<'))
+           | zeroByte(v ^ (kOnes * '>')) | zeroByte(v ^ (kOnes * '"')) | zeroByte(v ^ (kOnes * 0xEF));
+}
+
+// Appends `text` escaped for XML, or returns false, having appended part of
+// it, when it holds a character XML 1.0 cannot hold in any form: a C0
+// control but TAB, LF and CR, or U+FFFE / U+FFFF.
+bool appendText(std::string& out, std::string_view text)
+{
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t from = 0, i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t v;
+            std::memcpy(&v, p + i, 8);
+            if (!mayNeedLook(v)) {
+                i += 8;
+                continue;
+            }
+        }
+        for (const size_t end = std::min(n, i + 8); i < end; ++i) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            const char* entity = nullptr;
+            switch (b) {
+            case '&': entity = "&amp;"; break;
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '"': entity = "&quot;"; break;
+            case '\r': entity = "&#13;"; break; // a parser would turn a bare CR into LF
+            case '\t':
+            case '\n': continue;
+            case 0xEF:
+                if (i + 2 < n && static_cast<unsigned char>(p[i + 1]) == 0xBF && (static_cast<unsigned char>(p[i + 2]) | 1) == 0xBF)
+                    return false;
+                continue;
+            default:
+                if (b < 0x20)
+                    return false;
+                continue;
+            }
+            out.append(p + from, i - from).append(entity);
+            from = i + 1;
+        }
     }
+    out.append(p + from, n - from);
     return true;
 }
 
-void appendEscaped(std::string& out, std::string_view text)
-{
-    size_t from = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char* entity = nullptr;
-        switch (text[i]) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
-        case '\r': entity = "&#13;"; break; // a parser would turn a bare CR into LF
-        default: continue;
-        }
-        out.append(text.substr(from, i - from)).append(entity);
-        from = i + 1;
-    }
-    out.append(text.substr(from));
-}
-
+// An attribute value or a header's text: what XML cannot hold is dropped.
 std::string escapeXml(std::string_view text)
 {
-    std::string out;
-    appendEscaped(out, text);
+    std::string out, held;
+    if (appendText(out, text))
+        return out;
+    held.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF
+            && (static_cast<unsigned char>(text[i + 2]) | 1) == 0xBF)
+            i += 2;
+        else if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r')
+            held += text[i];
+    }
+    out.clear();
+    appendText(out, held);
     return out;
 }
 
@@ -249,22 +293,24 @@ XliffWritten writeXliff(std::string_view original, const kevra::WordListContents
             const auto& row = table.rows[j];
             const std::string_view native = row.empty() ? std::string_view() : std::string_view(row[0]);
             const std::string_view translation = k + 1 < row.size() ? std::string_view(row[k + 1]) : std::string_view();
-            if (!xmlCanHold(native) || !xmlCanHold(translation)) {
-                out.notes.push_back("row " + std::to_string(j + 1) + ", " + language
-                                    + ": a control character XML cannot hold; left out");
-                continue;
-            }
+            const size_t unitStart = x.size();
             x += "      <trans-unit id=\"";
             char number[24];
             const auto end = std::to_chars(number, number + sizeof number, j + 1).ptr;
             x.append(number, end);
             x += "\" xml:space=\"preserve\">\n        <source>";
-            appendEscaped(x, native);
+            bool held = appendText(x, native);
             x += "</source>\n";
-            if (!translation.empty()) {
+            if (held && !translation.empty()) {
                 x += "        <target>";
-                appendEscaped(x, translation);
+                held = appendText(x, translation);
                 x += "</target>\n";
+            }
+            if (!held) {
+                x.resize(unitStart);
+                out.notes.push_back("row " + std::to_string(j + 1) + ", " + language
+                                    + ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out");
+                continue;
             }
             x += "      </trans-unit>\n";
         }
