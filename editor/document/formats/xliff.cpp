@@ -270,15 +270,26 @@ void characters(void* data, const xmlChar* text, int length)
 
 } // namespace
 
-XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table)
+XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& contents)
+{
+    XliffTable table{contents.languages, contents.rows.size(), [&rows = contents.rows](size_t j, size_t c) {
+                         return c < rows[j].size() ? std::string_view(rows[j][c]) : std::string_view();
+                     }};
+    return writeXliff(original, table);
+}
+
+XliffWritten writeXliff(std::string_view original, const XliffTable& table)
 {
     XliffWritten out;
     std::string& x = out.bytes;
-    size_t textBytes = 0;
-    for (const auto& row : table.rows)
-        for (const auto& cell : row)
-            textBytes += cell.size();
-    x.reserve(table.languages.size() * (table.rows.size() * 130 + textBytes));
+    // Room for it all: untouched room costs no memory.
+    size_t nativeBytes = 0, translationBytes = 0;
+    for (size_t j = 0; j < table.rows; ++j) {
+        nativeBytes += table.cell(j, 0).size();
+        for (size_t k = 0; k < table.languages.size(); ++k)
+            translationBytes += table.cell(j, k + 1).size();
+    }
+    x.reserve(table.languages.size() * (table.rows * 130 + nativeBytes) + translationBytes + translationBytes / 4 + 4096);
     x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n";
     for (size_t k = 0; k < table.languages.size(); ++k) {
@@ -289,10 +300,9 @@ XliffWritten writeXliff(std::string_view original, const kevra::WordListContents
         x += " datatype=\"plaintext\">\n    <header>\n      <note from=\"";
         x += kLanguageNote;
         x += "\">" + escapeXml(language) + "</note>\n    </header>\n    <body>\n";
-        for (size_t j = 0; j < table.rows.size(); ++j) {
-            const auto& row = table.rows[j];
-            const std::string_view native = row.empty() ? std::string_view() : std::string_view(row[0]);
-            const std::string_view translation = k + 1 < row.size() ? std::string_view(row[k + 1]) : std::string_view();
+        for (size_t j = 0; j < table.rows; ++j) {
+            const std::string_view native = table.cell(j, 0);
+            const std::string_view translation = table.cell(j, k + 1);
             const size_t unitStart = x.size();
             x += "      <trans-unit id=\"";
             char number[24];

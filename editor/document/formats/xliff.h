@@ -6,6 +6,7 @@
 
 #include "kevra/core/wordlist_file.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,15 @@ struct XliffWritten {
 // language tag), so the file stays valid XLIFF 1.2 with no attribute of ours.
 // XLIFF wants at least one <file>: `table` needs a language.
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table);
+
+// The same from texts seen where they are (no copy): `cell(j, 0)` is row j's
+// native string, `cell(j, k)` its translation into `languages[k - 1]`, UTF-8.
+struct XliffTable {
+    std::vector<std::string> languages;
+    size_t rows = 0;
+    std::function<std::string_view(size_t row, size_t column)> cell;
+};
+XliffWritten writeXliff(std::string_view original, const XliffTable& table);
 
 // The languages of the <file>s and, per <source> text, the translations
 // (empty where a unit has no <target>). Units are matched by their source
