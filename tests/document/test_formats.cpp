@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace brixo::formats;
@@ -189,6 +191,32 @@ TEST(Xliff, EveryMarkupCharacterAtEveryPlaceOfALongTextComesBack)
             const auto written = writeXliff("l.lng", table);
             EXPECT_TRUE(written.notes.empty());
             EXPECT_EQ(readXliff(written.bytes), table) << int(special) << " at " << at;
+        }
+}
+
+// Our own layout is read by a scanner of its own; a blank line after the
+// end, still well formed, sends the same bytes through libxml2 instead.
+// Both must read alike, bytes changed anywhere too.
+TEST(Xliff, OurLayoutReadsAsLibxml2ReadsItWhateverByteChanges)
+{
+    const auto written = writeXliff("a&b.lng", {{"de", "PORTUGUESE (BR)"},
+                                                {{"&Open <b>", "\xC3\x96" "ffnen", ""},
+                                                 {"a\r\nb \"q\"\t", "x", "\xE2\x82\xAC"},
+                                                 {"", "leer", ""}}}).bytes;
+    auto read = [](const std::string& bytes) -> std::optional<Contents> {
+        try {
+            return readXliff(bytes);
+        } catch (const kevra::IoError&) {
+            return std::nullopt;
+        }
+    };
+    ASSERT_TRUE(read(written));
+    EXPECT_EQ(read(written), read(written + "\n"));
+    for (size_t at = 0; at < written.size(); ++at)
+        for (const char b : {'&', '<', '>', '"', '\r', '\x01', '\xEF', ' ', '\n'}) {
+            std::string changed = written;
+            changed[at] = b;
+            EXPECT_EQ(read(changed), read(changed + "\n")) << "byte " << at << " made " << int(b);
         }
 }
 

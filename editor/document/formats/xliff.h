@@ -37,7 +37,9 @@ XliffWritten writeXliff(std::string_view original, const XliffTable& table);
 // The languages of the <file>s and, per <source> text, the translations
 // (empty where a unit has no <target>). Units are matched by their source
 // text, the last one deciding. Throws kevra::IoError on XML that is not well
-// formed or not XLIFF; no external entity or DTD is ever loaded.
+// formed or not XLIFF; no external entity or DTD is ever loaded. Files laid
+// out exactly as writeXliff writes them are read by a scanner of that layout
+// (several times faster), all others by libxml2, with the same result.
 kevra::WordListContents readXliff(std::string_view bytes);
 
 } // namespace brixo::formats
