@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -144,17 +145,19 @@ struct Names {
 };
 
 // The table as the units of the <file>s come in, one <file> per language.
+// The native strings stay in place (a deque) so that the index of rows
+// can look them up without copies of its own.
 struct Units {
-    kevra::WordListContents table;
-    std::unordered_map<std::string, size_t> rowOf;
+    std::vector<std::string> languages;
+    std::deque<std::string> natives;
+    std::vector<std::vector<std::string>> translations; // per row, per language so far
+    std::unordered_map<std::string_view, size_t> rowOf;
     size_t next = 0; // the row the next unit most likely belongs to
 
     void startFile(std::string language)
     {
-        table.languages.push_back(std::move(language));
+        languages.push_back(std::move(language));
         next = 0;
-        for (auto& row : table.rows)
-            row.resize(table.languages.size() + 1);
     }
 
     void add(const std::string& source, std::string&& target)
@@ -162,16 +165,38 @@ struct Units {
         // The files of one list hold the same units in the same order: try
         // the row after the last one first.
         size_t row = next;
-        if (row >= table.rows.size() || table.rows[row][0] != source) {
-            auto [it, added] = rowOf.try_emplace(source, table.rows.size());
-            if (added) {
-                table.rows.emplace_back(table.languages.size() + 1);
-                table.rows.back()[0] = source;
+        if (row >= natives.size() || natives[row] != source) {
+            const auto found = rowOf.find(source);
+            if (found != rowOf.end()) {
+                row = found->second;
+            } else {
+                row = natives.size();
+                natives.push_back(source);
+                translations.emplace_back();
+                rowOf.emplace(natives.back(), row);
             }
-            row = it->second;
         }
-        table.rows[row][table.languages.size()] = std::move(target);
+        auto& cells = translations[row];
+        if (cells.size() < languages.size())
+            cells.resize(languages.size());
+        cells[languages.size() - 1] = std::move(target);
         next = row + 1;
+    }
+
+    kevra::WordListContents table() &&
+    {
+        kevra::WordListContents out;
+        out.languages = std::move(languages);
+        out.rows.reserve(natives.size());
+        for (size_t j = 0; j < natives.size(); ++j) {
+            auto& cells = out.rows.emplace_back();
+            cells.reserve(out.languages.size() + 1);
+            cells.push_back(std::move(natives[j]));
+            for (auto& t : translations[j])
+                cells.push_back(std::move(t));
+            cells.resize(out.languages.size() + 1);
+        }
+        return out;
     }
 };
 
@@ -182,7 +207,6 @@ struct Reading {
     Names names;
     std::string error;
     Units units;
-    kevra::WordListContents& table = units.table;
     bool sawXliff = false;
     std::string source, target, *collecting = nullptr;
     bool hasSource = false;
@@ -199,7 +223,7 @@ struct Reading {
 
     bool requireLanguage()
     {
-        if (!table.languages.empty() && table.languages.back().empty()) {
+        if (!units.languages.empty() && units.languages.back().empty()) {
             fail("line " + std::to_string(fileLine) + ": a <file> without target-language");
             return false;
         }
@@ -238,7 +262,7 @@ void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar
     } else if (name == r.names.file) {
         r.units.startFile(attribute(attributeCount, attributes, "target-language"));
         r.fileLine = xmlSAX2GetLineNumber(r.parser);
-    } else if (!r.table.languages.empty() && parent == r.names.header && name == r.names.note
+    } else if (!r.units.languages.empty() && parent == r.names.header && name == r.names.note
                && attribute(attributeCount, attributes, "from") == kLanguageNote) {
         r.languageNote.clear();
         r.collecting = &r.languageNote;
@@ -266,11 +290,11 @@ void endElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*)
     if (r.collecting == &r.languageNote && name == r.names.note) {
         r.collecting = nullptr;
         if (!r.languageNote.empty())
-            r.table.languages.back() = r.languageNote;
+            r.units.languages.back() = r.languageNote;
     }
     if (name == r.names.file)
         r.requireLanguage();
-    if (name == r.names.transUnit && r.hasSource && !r.table.languages.empty())
+    if (name == r.names.transUnit && r.hasSource && !r.units.languages.empty())
         r.units.add(r.source, std::move(r.target));
 }
 
@@ -387,9 +411,9 @@ public:
             if (!take("    </body>\n  </file>\n"))
                 return std::nullopt;
         }
-        if (!take("</xliff>\n") || !rest_.empty() || units.table.languages.empty())
+        if (!take("</xliff>\n") || !rest_.empty() || units.languages.empty())
             return std::nullopt;
-        return std::move(units.table);
+        return std::move(units).table();
     }
 
 private:
@@ -509,7 +533,7 @@ kevra::WordListContents readXliff(std::string_view bytes)
             what.pop_back();
         throw kevra::IoError("not an XLIFF file: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + what);
     }
-    return std::move(r.table);
+    return std::move(r.units).table();
 }
 
 } // namespace brixo::formats
