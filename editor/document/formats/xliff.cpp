@@ -146,17 +146,19 @@ struct Names {
 
 // The table as the units of the <file>s come in, one <file> per language.
 // The native strings stay in place (a deque) so that the index of rows
-// can look them up without copies of its own.
+// can look them up without copies of its own; the translations are kept
+// per language, one vector each, until the rows are put together.
 struct Units {
     std::vector<std::string> languages;
     std::deque<std::string> natives;
-    std::vector<std::vector<std::string>> translations; // per row, per language so far
+    std::vector<std::vector<std::string>> columns; // per language, per row so far
     std::unordered_map<std::string_view, size_t> rowOf;
     size_t next = 0; // the row the next unit most likely belongs to
 
     void startFile(std::string language)
     {
         languages.push_back(std::move(language));
+        columns.emplace_back().reserve(natives.size());
         next = 0;
     }
 
@@ -166,20 +168,16 @@ struct Units {
         // the row after the last one first.
         size_t row = next;
         if (row >= natives.size() || natives[row] != source) {
-            const auto found = rowOf.find(source);
-            if (found != rowOf.end()) {
-                row = found->second;
-            } else {
-                row = natives.size();
-                natives.push_back(source);
-                translations.emplace_back();
-                rowOf.emplace(natives.back(), row);
-            }
+            natives.push_back(source);
+            const auto [it, added] = rowOf.try_emplace(natives.back(), natives.size() - 1);
+            if (!added)
+                natives.pop_back();
+            row = it->second;
         }
-        auto& cells = translations[row];
-        if (cells.size() < languages.size())
-            cells.resize(languages.size());
-        cells[languages.size() - 1] = std::move(target);
+        auto& column = columns.back();
+        if (column.size() <= row)
+            column.resize(row + 1);
+        column[row] = std::move(target);
         next = row + 1;
     }
 
@@ -190,11 +188,10 @@ struct Units {
         out.rows.reserve(natives.size());
         for (size_t j = 0; j < natives.size(); ++j) {
             auto& cells = out.rows.emplace_back();
-            cells.reserve(out.languages.size() + 1);
+            cells.reserve(columns.size() + 1);
             cells.push_back(std::move(natives[j]));
-            for (auto& t : translations[j])
-                cells.push_back(std::move(t));
-            cells.resize(out.languages.size() + 1);
+            for (auto& column : columns)
+                cells.push_back(j < column.size() ? std::move(column[j]) : std::string());
         }
         return out;
     }
