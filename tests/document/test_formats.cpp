@@ -6,8 +6,11 @@
 #include "editor/document/formats/xliff.h"
 
 #include "kevra/core/io_error.h"
+#include "support/xliff_schema.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -58,7 +61,33 @@ TEST(PoReader, ReadsWhatGettextWrites)
     EXPECT_EQ(read.messages[2].id, "Save");
     EXPECT_EQ(read.messages[2].str, "");
     EXPECT_EQ(read.notes, (std::vector<std::string>{"line 21: fuzzy translation left out: Close",
-                                                    "line 24: plural forms are not supported; left out: file"}));
+                                                    "line 24: plural forms are not supported; left out: file",
+                                                    "1 entry has a msgctxt, which a word list does not keep: merged by msgid"}));
+}
+
+TEST(PoReader, MessagesToldApartOnlyByContextBecomeOneTheFirstTranslationStanding)
+{
+    const std::string po = "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"   // line 1
+                           "msgctxt \"door\"\nmsgid \"Open\"\nmsgstr \"Offen\"\n\n"                // 5: differs, left out
+                           "msgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"                         // 9: the same
+                           "msgctxt \"a\"\nmsgid \"Save\"\nmsgstr \"\"\n\n"                         // 12: empty
+                           "msgctxt \"b\"\nmsgid \"Save\"\nmsgstr \"Sichern\"\n\n"                  // 16: fills it
+                           "msgctxt \"c\"\nmsgid \"Save\"\nmsgstr \"Speichern\"\n\n"                // 20: differs
+                           "msgid \"Close\"\nmsgstr \"Schlie\xC3\x9F" "en\"\n";
+    const PoRead read = readPo(po);
+    ASSERT_EQ(read.messages.size(), 3u);
+    EXPECT_EQ(read.messages[0].id, "Open");
+    EXPECT_EQ(read.messages[0].str, "\xC3\x96" "ffnen");
+    EXPECT_EQ(read.messages[1].id, "Save");
+    EXPECT_EQ(read.messages[1].str, "Sichern");
+    EXPECT_EQ(read.messages[2].id, "Close");
+    EXPECT_EQ(read.notes, (std::vector<std::string>{
+                              "5 entries have a msgctxt, which a word list does not keep: merged by msgid",
+                              "line 5: another translation of Open (msgctxt door) left out; line 1's kept",
+                              "line 20: another translation of Save (msgctxt c) left out; line 16's kept"}));
+
+    // Without a context, nothing is merged here (the import's last occurrence decides).
+    EXPECT_EQ(readPo("msgid \"a\"\nmsgstr \"1\"\n\nmsgid \"a\"\nmsgstr \"2\"\n").messages.size(), 2u);
 }
 
 TEST(PoReader, ErrorsNameTheLine)
@@ -148,14 +177,103 @@ TEST(Xliff, OneFilePerLanguageAndBack)
                                  "      <note from=\"brixo-lng language\">PORTUGUESE (BR)</note>\n    </header>\n"),
               std::string::npos);
     EXPECT_NE(written.bytes.find("<source>&amp;Open &lt;b&gt;</source>"), std::string::npos);
+    EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes);
     EXPECT_EQ(readXliff(written.bytes), table);
 }
 
-TEST(Xliff, ControlCharactersAreLeftOutWithANote)
+TEST(Xliff, EveryMarkupCharacterAtEveryPlaceOfALongTextComesBack)
 {
-    const auto written = writeXliff("l.lng", {{"DE"}, {{"a\x01", "b"}, {"c", "d"}}});
-    EXPECT_EQ(written.notes, std::vector<std::string>{"row 1, DE: a control character XML cannot hold; left out"});
-    EXPECT_EQ(readXliff(written.bytes), (Contents{{"DE"}, {{"c", "d"}}}));
+    for (const char special : {'&', '<', '>', '"', '\r', '\t', '\n'})
+        for (size_t at = 0; at < 20; ++at) {
+            std::string text(19, 'a');
+            text.insert(at, 1, special);
+            const Contents table{{"DE"}, {{text, text + text}}};
+            const auto written = writeXliff("l.lng", table);
+            EXPECT_TRUE(written.notes.empty());
+            EXPECT_EQ(readXliff(written.bytes), table) << int(special) << " at " << at;
+        }
+}
+
+// Our own layout is read by a scanner of its own; a blank line after the
+// end, still well formed, sends the same bytes through libxml2 instead.
+// Both must read alike, bytes changed anywhere too.
+TEST(Xliff, OurLayoutReadsAsLibxml2ReadsItWhateverByteChanges)
+{
+    const auto written = writeXliff("a&b.lng", {{"de", "PORTUGUESE (BR)"},
+                                                {{"&Open <b>", "\xC3\x96" "ffnen", ""},
+                                                 {"a\r\nb \"q\"\t", "x", "\xE2\x82\xAC"},
+                                                 {"", "leer", ""}}}).bytes;
+    auto read = [](const std::string& bytes) -> std::optional<Contents> {
+        try {
+            return readXliff(bytes);
+        } catch (const kevra::IoError&) {
+            return std::nullopt;
+        }
+    };
+    ASSERT_TRUE(read(written));
+    EXPECT_EQ(read(written), read(written + "\n"));
+    for (size_t at = 0; at < written.size(); ++at)
+        for (const char b : {'&', '<', '>', '"', '\r', '\x01', '\xEF', ' ', '\n'}) {
+            std::string changed = written;
+            changed[at] = b;
+            EXPECT_EQ(read(changed), read(changed + "\n")) << "byte " << at << " made " << int(b);
+        }
+}
+
+TEST(Xliff, WhatWeWriteIsValidAgainstTheSchema)
+{
+    const struct {
+        const char* name;
+        Contents table;
+        const char* original = "l.lng";
+    } cases[] = {
+        {"no rows", {{"DE", "FR"}, {}}},
+        {"several languages, tags and names",
+         {{"de-CH", "PORTUGUESE (BR)", "x-klingon", "1st"}, {{"Open", "\xC3\x96" "ffnen", "Abrir", "", "o"}}}},
+        {"escapes",
+         {{"DE"},
+          {{"<a href=\"x\">&amp;</a> 'q'", "]]> & < > \" '"}, {"CR\rLF\nTAB\tCRLF\r\n", "\r"}, {"  ", " "}}}},
+        {"empty translations and natives", {{"DE", "FR"}, {{"Open", "", ""}, {"", "leer", ""}, {"", "", ""}}}},
+        {"control characters", {{"DE"}, {{"a\x01", "b"}, {"c", "d\x1F"}, {"e\x7F", "f\xC2\x85"}, {"\xEF\xBF\xBF", "g"}}}},
+        {"characters in the language's name", {{"D\x01E\xEF\xBF\xBE <&>"}, {{"a", "b"}}}},
+        {"a file name to escape", {{"DE"}, {{"x", "y"}}}, "a&b <\"c\">.lng"},
+    };
+    for (const auto& c : cases) {
+        const auto written = writeXliff(c.original, c.table);
+        EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes) << c.name;
+    }
+}
+
+TEST(Xliff, TheSchemaCheckFindsFaults)
+{
+    const std::string head = "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">"
+                             "<file original=\"x\" source-language=\"en\" datatype=\"plaintext\"";
+    const std::string unit = "<trans-unit id=\"1\" xml:space=\"preserve\"><source>a</source></trans-unit>";
+    EXPECT_EQ(xliffSchemaErrors(head + "><body>" + unit + "</body></file></xliff>"), "");
+    for (const std::string& bad : {
+             head + " target-language=\"PORTUGUESE (BR)\"><body>" + unit + "</body></file></xliff>",
+             head + "><body><trans-unit><source>a</source></trans-unit></body></file></xliff>",
+             head + "><body>" + unit + "<my-unit/></body></file></xliff>",
+             head + "><body><trans-unit id=\"1\" xml:space=\"keep\"><source>a</source></trans-unit></body></file></xliff>",
+             std::string("<xliff version=\"1.2\"/>"),
+         })
+        EXPECT_NE(xliffSchemaErrors(bad), "") << bad;
+}
+
+TEST(Xliff, CharactersXmlCannotHoldAreLeftOutWithANote)
+{
+    const auto written = writeXliff("l.lng", {{"DE"}, {{"a\x01", "b"},
+                                                       {"c", "d"},
+                                                       {"e", "long enough for a block \x1F"},
+                                                       {"\xEF\xBF\xBF", "f"},
+                                                       {"g", "h\xEF\xBF\xBE"},
+                                                       {"\xEF\xBF\xBD \x7F \xC2\x85", "tab\tcr\rlf\n"}}});
+    const std::string note = ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out";
+    EXPECT_EQ(written.notes, (std::vector<std::string>{"row 1, DE" + note, "row 3, DE" + note, "row 4, DE" + note,
+                                                       "row 5, DE" + note}));
+    EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes);
+    EXPECT_EQ(readXliff(written.bytes),
+              (Contents{{"DE"}, {{"c", "d"}, {"\xEF\xBF\xBD \x7F \xC2\x85", "tab\tcr\rlf\n"}}}));
 }
 
 TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)

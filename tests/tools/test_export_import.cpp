@@ -1,9 +1,10 @@
 // End-to-end tests of "brixo-lng export" and "brixo-lng import": round trips
-// through PO, CSV and XLIFF give back the same bytes, and gettext accepts
-// what we write and what it writes imports.
+// through PO, CSV and XLIFF give back the same bytes, gettext accepts
+// what we write and what it writes imports, the XLIFF 1.2 schema accepts ours.
 
 #include "kevra/core/wordlist_file.h"
 #include "support/run_tool.h"
+#include "support/xliff_schema.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,9 @@ TEST_P(ExportImport, GivesBackTheSameBytes)
         const auto file = dir.file("l." + format);
         auto r = run({"export", original, "--format", format, "-o", file}, dir);
         ASSERT_EQ(r.code, 0) << r.err;
-        if (format == "xliff" && haveProgram("xmllint"))
-            EXPECT_EQ(runTool("xmllint", {"--noout", file}, dir).code, 0);
+        if (format == "xliff") {
+            EXPECT_PRED_FORMAT1(IsValidXliff, TempDir::read(file));
+        }
         r = run({"import", empty, file, "-o", out}, dir);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "");
@@ -163,6 +165,33 @@ TEST(ExportImportCommands, APoFileFromXgettextAndMsginitImports)
               (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}, {"Save \"all\"", ""}}}));
 }
 
+TEST(ExportImportCommands, PoEntriesWithAContextAreMergedByMsgidTheFirstStanding)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"DE"}, {{"Open", ""}}}));
+    const auto po = dir.write("de.po", "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
+                                       "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"
+                                       "msgctxt \"door\"\nmsgid \"Open\"\nmsgstr \"Offen\"\n");
+    if (haveProgram("msgfmt")) {
+        EXPECT_EQ(runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir).code, 0);
+    }
+    const auto r = run({"import", list, po, "-o", list}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(kevra::readWordListStrict(list), (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}}}));
+    EXPECT_EQ(r.err, "brixo-lng: " + po + ": 2 entries have a msgctxt, which a word list does not keep: merged by msgid\n"
+                     "brixo-lng: " + po + ": line 8: another translation of Open (msgctxt door) left out; line 4's kept\n");
+}
+
+TEST(ExportImportCommands, XliffOfAListWithoutLanguagesIsRefused)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{}, {{"Open"}}}));
+    const auto r = run({"export", list, "--format", "xliff", "-o", dir.file("l.xlf")}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "brixo-lng: " + list + ": XLIFF needs a language; the list has none\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("l.xlf")));
+}
+
 TEST(ExportImportCommands, ErrorsNameTheForeignFile)
 {
     TempDir dir;
@@ -179,6 +208,8 @@ TEST(ExportImportCommands, ErrorsNameTheForeignFile)
     r = run({"import", list, dir.write("x.txt", ""), "-o", dir.file("out.lng")}, dir);
     EXPECT_EQ(r.code, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
+    r = run({"import", list, dir.write("y.txt", "native,DE\nOpen,Auf\n"), "--format", "csv", "-o", dir.file("out.lng")}, dir);
+    EXPECT_EQ(r.code, 0) << r.err; // --format stands for the name
 }
 
 } // namespace

@@ -234,8 +234,9 @@ TEST_P(FilteredCommands, SaveTheSameBytesAsWithoutAFilter)
     prompter->answers = {A::Yes};
     form.Delete1Click();
 
-    if (filtered)
+    if (filtered) {
         EXPECT_EQ(shown(), (QStringList{"Save as", "Print"}));
+    }
     ASSERT_TRUE(form.SaveFile(path("out.lng")));
 
     // What the commands should have left, written without the editor.

@@ -64,6 +64,23 @@ std::vector<formats::PoMessage> poMessages(const kevra::WordListContents& table,
     return messages;
 }
 
+// XLIFF straight from the list's texts when they are UTF-8 already.
+formats::XliffWritten xliffOf(const std::string& original, const WordList& list, const std::vector<int>& languages,
+                              kevra::TextEncoding encoding)
+{
+    if (encoding != kevra::TextEncoding::Utf8)
+        return formats::writeXliff(original, formats::contentsToUtf8(pick(list, languages), encoding));
+    formats::XliffTable table;
+    for (const int k : languages)
+        table.languages.push_back(list.languageName(k));
+    table.rows = static_cast<size_t>(list.rowCount());
+    table.cell = [&](size_t j, size_t c) {
+        const int row = static_cast<int>(j);
+        return c == 0 ? list.native(row) : list.translation(row, languages[c - 1]);
+    };
+    return formats::writeXliff(original, table);
+}
+
 } // namespace
 
 Command exportCommand()
@@ -94,8 +111,11 @@ Command exportCommand()
             const auto languages = chooseLanguages(list, a.values("--language"), inputName(path));
             if (format == "po" && languages.size() != 1)
                 throw CliError("a PO file holds one language: give --language NAME");
+            if (format == "xliff" && languages.empty()) // it holds one <file> per language, and at least one
+                throw FileError(inputName(path) + ": XLIFF needs a language; the list has none");
             const auto encoding = list.textEncoding();
-            const auto table = formats::contentsToUtf8(pick(list, languages), encoding);
+            const auto table = format == "xliff" ? kevra::WordListContents()
+                                                 : formats::contentsToUtf8(pick(list, languages), encoding);
 
             std::string bytes;
             if (format == "po") {
@@ -103,7 +123,7 @@ Command exportCommand()
             } else if (format == "csv") {
                 bytes = formats::writeCsv(table);
             } else {
-                auto written = formats::writeXliff(baseName(path), table);
+                auto written = xliffOf(baseName(path), list, languages, encoding);
                 for (const auto& note : written.notes)
                     out.note(inputName(path) + ": " + note);
                 bytes = std::move(written.bytes);

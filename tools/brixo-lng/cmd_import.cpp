@@ -15,6 +15,8 @@ namespace brixo::lng {
 
 namespace {
 
+constexpr size_t kNoRow = static_cast<size_t>(-1);
+
 std::string formatOf(const std::string& path)
 {
     const auto dot = path.find_last_of('.');
@@ -68,14 +70,17 @@ Command importCommand()
         "  --language NAME  the language of a PO file (default: its Language:)\n"
         "  --encoding E     the bytes the texts are stored as; default the list's\n"
         "                   (Windows-1252 when not all of it is UTF-8)\n"
-        "PO: fuzzy entries and plural forms are left out, with a note.\n",
+        "PO: fuzzy entries and plural forms are left out, with a note. A list\n"
+        "keeps no msgctxt: entries told apart by it alone become one string, the\n"
+        "first translation standing; a different one is left out, with a note.\n",
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true}});
             a.expectOperands({"FILE", "IN"}, 2);
             if (!a.has("-o"))
                 throw CliError("missing -o OUT");
             const std::string& in = a.operands[1];
-            const std::string format = a.value("--format").value_or(formatOf(in));
+            const auto given = a.value("--format");
+            const std::string format = given ? *given : formatOf(in); // the name only when not given
             if (format != "po" && format != "csv" && format != "xliff")
                 throw CliError("--format must be po, csv or xliff, not '" + format + "'");
             if (a.has("--language") && format != "po")
@@ -111,22 +116,33 @@ Command importCommand()
             }
             const size_t cells = list.languages.size() + 1;
 
-            std::unordered_map<std::string, std::vector<size_t>> rowsOf;
-            rowsOf.reserve(list.rows.size());
-            for (size_t j = 0; j < list.rows.size(); ++j)
-                rowsOf[list.rows[j][0]].push_back(j);
+            // The rows of each native string: the first in `firstRow`, the
+            // others chained through `nextRow`. The keys are the list's own
+            // cells, which stay where they are from here on (rows added
+            // later move as vectors, their cells untouched).
+            std::unordered_map<std::string_view, size_t> firstRow;
+            std::vector<size_t> nextRow(list.rows.size(), kNoRow);
+            firstRow.reserve(list.rows.size() + foreign.rows.size());
+            for (size_t j = list.rows.size(); j-- > 0;) {
+                auto [it, added] = firstRow.try_emplace(list.rows[j][0], j);
+                if (!added) {
+                    nextRow[j] = it->second;
+                    it->second = j;
+                }
+            }
             for (const auto& row : foreign.rows) {
-                auto [it, added] = rowsOf.try_emplace(row[0]);
-                if (added) {
+                auto it = firstRow.find(row[0]);
+                if (it == firstRow.end()) {
                     out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
-                    it->second.push_back(list.rows.size());
                     list.rows.emplace_back(cells);
                     list.rows.back()[0] = row[0];
+                    nextRow.push_back(kNoRow);
+                    it = firstRow.emplace(list.rows.back()[0], list.rows.size() - 1).first;
                 }
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
                         continue;
-                    for (const size_t j : it->second)
+                    for (size_t j = it->second; j != kNoRow; j = nextRow[j])
                         list.rows[j][column[c]] = row[c + 1];
                 }
             }

@@ -78,11 +78,16 @@ kevra::WordListContents contentsFromUtf8(kevra::WordListContents utf8, kevra::Te
         return bytes;
     };
     if (encoding == kevra::TextEncoding::Utf8) {
+        // Nothing to convert: only checked, in place.
+        auto check = [](const std::string& text) {
+            if (!kevra::isValidUtf8(text))
+                throw kevra::IoError("a text is not valid UTF-8: " + text);
+        };
         for (const auto& name : utf8.languages)
-            convert(name);
+            check(name);
         for (const auto& row : utf8.rows)
             for (const auto& cell : row)
-                convert(cell);
+                check(cell);
         return utf8;
     }
     kevra::WordListContents out;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace brixo::formats {
 
@@ -188,6 +189,46 @@ struct Entry {
     bool started() const { return context || id || str; }
 };
 
+// A list keeps one translation per native string and no context, so
+// messages told apart only by msgctxt become one: the first translation
+// stands (an empty one gives way to the next), another one is left out
+// with a note. Without any msgctxt nothing changes.
+void mergeContexts(PoRead& result, const std::vector<size_t>& lines,
+                   const std::vector<std::optional<std::string>>& contexts)
+{
+    size_t withContext = 0;
+    for (const auto& c : contexts)
+        withContext += c.has_value();
+    if (withContext == 0)
+        return;
+    result.notes.push_back(std::to_string(withContext) + (withContext == 1 ? " entry has" : " entries have")
+                           + " a msgctxt, which a word list does not keep: merged by msgid");
+    std::unordered_map<std::string_view, size_t> keptAt; // msgid -> its message in `kept`
+    std::vector<PoMessage> kept;
+    std::vector<size_t> keptLine;
+    kept.reserve(result.messages.size());
+    for (size_t i = 0; i < result.messages.size(); ++i) {
+        auto& m = result.messages[i];
+        const auto found = keptAt.find(m.id);
+        if (found == keptAt.end()) {
+            keptLine.push_back(lines[i]);
+            kept.push_back(std::move(m));
+            keptAt.emplace(kept.back().id, kept.size() - 1); // `kept` never reallocates: reserved
+            continue;
+        }
+        PoMessage& first = kept[found->second];
+        if (first.str.empty()) {
+            first.str = std::move(m.str);
+            keptLine[found->second] = lines[i];
+        } else if (!m.str.empty() && m.str != first.str) {
+            result.notes.push_back("line " + std::to_string(lines[i]) + ": another translation of " + m.id
+                                   + (contexts[i] ? " (msgctxt " + *contexts[i] + ")" : std::string()) + " left out; line "
+                                   + std::to_string(keptLine[found->second]) + "'s kept");
+        }
+    }
+    result.messages = std::move(kept);
+}
+
 } // namespace
 
 std::string writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages)
@@ -213,6 +254,8 @@ PoRead readPo(std::string_view bytes)
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     Entry entry;
+    std::vector<size_t> lines;                           // of each message
+    std::vector<std::optional<std::string>> contexts;    // of each message
     bool headerSeen = false;
 
     auto finish = [&] {
@@ -238,6 +281,8 @@ PoRead readPo(std::string_view bytes)
             result.notes.push_back(where + "fuzzy translation left out: " + *entry.id);
         } else {
             result.messages.push_back({std::move(*entry.id), std::move(*entry.str)});
+            lines.push_back(entry.line);
+            contexts.push_back(std::move(entry.context));
         }
         entry = {};
     };
@@ -320,6 +365,7 @@ PoRead readPo(std::string_view bytes)
         }
     }
     finish();
+    mergeContexts(result, lines, contexts);
     for (const auto& m : result.messages)
         if (!kevra::isValidUtf8(m.id) || !kevra::isValidUtf8(m.str))
             throw kevra::IoError("a string is not valid UTF-8: " + m.id);

@@ -26,11 +26,15 @@ struct PoRead {
     std::vector<std::string> notes;   // "line N: ..." for what was left out
 };
 
-// Reads a PO file: comments, msgctxt (the context is not kept), "#, fuzzy"
+// Reads a PO file: comments, msgctxt (see below), "#, fuzzy"
 // (left out, with a note), plural forms (left out, with a note), obsolete
 // "#~" entries (left out), strings continued over several lines, C escapes.
 // Throws kevra::IoError("line N: ...") on a malformed file or a charset other
 // than UTF-8 (or the template's CHARSET, or ASCII).
+// A word list has no context: when any entry has a msgctxt, a note says how
+// many, and the messages are merged by msgid, the first translation standing
+// (an empty one gives way to the next); a different later one is left out
+// with a note naming both lines.
 PoRead readPo(std::string_view bytes);
 
 } // namespace brixo::formats

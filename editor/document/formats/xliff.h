@@ -6,6 +6,7 @@
 
 #include "kevra/core/wordlist_file.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,24 @@ struct XliffWritten {
 // of which becomes a <file> named `original`. The language's name is kept in
 // a <note> of the file's <header> (and in target-language where it is a
 // language tag), so the file stays valid XLIFF 1.2 with no attribute of ours.
+// XLIFF wants at least one <file>: `table` needs a language.
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table);
+
+// The same from texts seen where they are (no copy): `cell(j, 0)` is row j's
+// native string, `cell(j, k)` its translation into `languages[k - 1]`, UTF-8.
+struct XliffTable {
+    std::vector<std::string> languages;
+    size_t rows = 0;
+    std::function<std::string_view(size_t row, size_t column)> cell;
+};
+XliffWritten writeXliff(std::string_view original, const XliffTable& table);
 
 // The languages of the <file>s and, per <source> text, the translations
 // (empty where a unit has no <target>). Units are matched by their source
 // text, the last one deciding. Throws kevra::IoError on XML that is not well
-// formed or not XLIFF; no external entity or DTD is ever loaded.
+// formed or not XLIFF; no external entity or DTD is ever loaded. Files laid
+// out exactly as writeXliff writes them are read by a scanner of that layout
+// (several times faster), all others by libxml2, with the same result.
 kevra::WordListContents readXliff(std::string_view bytes);
 
 } // namespace brixo::formats
