@@ -7,6 +7,7 @@
 #include "editor/ui/main_form_startup.h"
 #include "kevra/core/wordlist_file.h"
 
+#include "editor_home.h"
 #include "recording_prompter.h"
 #include "support/temp_dir.h"
 

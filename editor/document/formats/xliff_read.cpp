@@ -1,0 +1,187 @@
+#include "editor/document/formats/xliff.h"
+#include "editor/document/formats/xliff_parts.h"
+
+#include "kevra/core/io_error.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cstring>
+
+namespace brixo::formats {
+
+using namespace xliff_parts;
+
+namespace {
+
+bool is(const xmlChar* name, const char* what)
+{
+    return name && std::strcmp(reinterpret_cast<const char*>(name), what) == 0;
+}
+
+// The element names we look for, interned in the parser's dictionary as
+// the names it passes are: comparing pointers is enough.
+struct Names {
+    const xmlChar *xliff, *file, *header, *note, *transUnit, *source, *target;
+
+    explicit Names(xmlDictPtr dict)
+    {
+        auto intern = [dict](const char* name) { return xmlDictLookup(dict, BAD_CAST name, -1); };
+        xliff = intern("xliff"), file = intern("file"), header = intern("header"), note = intern("note");
+        transUnit = intern("trans-unit"), source = intern("source"), target = intern("target");
+    }
+};
+
+// What the SAX callbacks gather. They cannot throw through libxml2, so a
+// fault is kept in `error` and the parser stopped.
+struct Reading {
+    explicit Reading(xmlParserCtxtPtr p) : parser(p), names(p->dict) {}
+
+    xmlParserCtxtPtr parser;
+    Names names;
+    std::string error;
+    Units units;
+    bool sawXliff = false;
+    std::string source, target, *collecting = nullptr;
+    bool hasSource = false;
+    std::string languageNote;
+    int fileLine = 0;
+    std::vector<const xmlChar*> stack; // element names, interned by the parser's dictionary
+
+    void fail(std::string what)
+    {
+        if (error.empty())
+            error = std::move(what);
+        xmlStopParser(parser);
+    }
+
+    bool requireLanguage()
+    {
+        if (!units.languages.empty() && units.languages.back().empty()) {
+            fail("line " + std::to_string(fileLine) + ": a <file> without target-language");
+            return false;
+        }
+        return true;
+    }
+};
+
+// The callbacks get the parser (libxml2's own SAX2 handlers, kept for the
+// rest, need it); our state hangs on its _private.
+Reading& reading(void* parser)
+{
+    return *static_cast<Reading*>(static_cast<xmlParserCtxtPtr>(parser)->_private);
+}
+
+// An attribute without a namespace, from SAX2's (localname, prefix, URI, value, end) quintuples.
+std::string attribute(int count, const xmlChar** attributes, const char* name)
+{
+    for (int i = 0; i < count; ++i, attributes += 5)
+        if (!attributes[1] && is(attributes[0], name))
+            return std::string(reinterpret_cast<const char*>(attributes[3]),
+                               static_cast<size_t>(attributes[4] - attributes[3]));
+    return {};
+}
+
+void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                  int attributeCount, int, const xmlChar** attributes)
+{
+    auto& r = reading(data);
+    const xmlChar* parent = r.stack.empty() ? nullptr : r.stack.back();
+    if (r.stack.empty()) {
+        if (name != r.names.xliff) {
+            r.fail("not an XLIFF file: the root is <" + std::string(reinterpret_cast<const char*>(name)) + ">");
+            return;
+        }
+        r.sawXliff = true;
+    } else if (name == r.names.file) {
+        r.units.startFile(attribute(attributeCount, attributes, "target-language"));
+        r.fileLine = xmlSAX2GetLineNumber(r.parser);
+    } else if (!r.units.languages.empty() && parent == r.names.header && name == r.names.note
+               && attribute(attributeCount, attributes, "from") == kLanguageNote) {
+        r.languageNote.clear();
+        r.collecting = &r.languageNote;
+    } else if (name == r.names.transUnit) {
+        if (!r.requireLanguage())
+            return;
+        r.source.clear(), r.target.clear();
+        r.hasSource = false;
+    } else if (parent == r.names.transUnit && name == r.names.source) {
+        r.collecting = &r.source;
+        r.hasSource = true;
+    } else if (parent == r.names.transUnit && name == r.names.target) {
+        r.collecting = &r.target;
+    }
+    r.stack.push_back(name);
+}
+
+void endElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*)
+{
+    auto& r = reading(data);
+    if (!r.stack.empty())
+        r.stack.pop_back();
+    if ((name == r.names.source || name == r.names.target) && !r.stack.empty() && r.stack.back() == r.names.transUnit)
+        r.collecting = nullptr;
+    if (r.collecting == &r.languageNote && name == r.names.note) {
+        r.collecting = nullptr;
+        if (!r.languageNote.empty())
+            r.units.languages.back() = r.languageNote;
+    }
+    if (name == r.names.file)
+        r.requireLanguage();
+    if (name == r.names.transUnit && r.hasSource && !r.units.languages.empty())
+        r.units.add(r.source, std::move(r.target));
+}
+
+void characters(void* data, const xmlChar* text, int length)
+{
+    auto& r = reading(data);
+    if (r.collecting)
+        r.collecting->append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+}
+
+} // namespace
+
+kevra::WordListContents readXliff(std::string_view bytes)
+{
+    if (auto own = readOwnLayout(bytes))
+        return std::move(*own);
+
+    // libxml2's SAX2 parser, no tree: no network, no DTD, no entity
+    // substitution, so nothing outside the bytes is read.
+    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+    if (!parser)
+        throw kevra::IoError("not an XLIFF file");
+    Reading r(parser);
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    sax.startElementNs = startElement;
+    sax.endElementNs = endElement;
+    sax.characters = characters;
+    sax.cdataBlock = characters;
+    sax.ignorableWhitespace = characters;
+    sax.reference = nullptr; // an undeclared or external entity adds nothing
+    xmlSAXHandlerPtr own = parser->sax;
+    parser->sax = &sax;
+    parser->_private = &r;
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const int result = xmlParseDocument(parser);
+    const bool wellFormed = parser->wellFormed != 0;
+    std::string what = parser->lastError.message ? parser->lastError.message : "not well-formed XML";
+    const int line = parser->lastError.line;
+    parser->sax = own;
+    if (parser->myDoc)
+        xmlFreeDoc(parser->myDoc);
+    xmlFreeParserCtxt(parser);
+
+    if (!r.error.empty())
+        throw kevra::IoError(r.error);
+    if (result < 0 || !wellFormed || !r.sawXliff) {
+        while (!what.empty() && what.back() == '\n')
+            what.pop_back();
+        throw kevra::IoError("not an XLIFF file: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + what);
+    }
+    return std::move(r.units).table();
+}
+
+} // namespace brixo::formats
