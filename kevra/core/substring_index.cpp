@@ -166,6 +166,7 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
         uint32_t depth = 0;
         uint32_t firstChild = 0;
         uint16_t childCount = 0;
+        uint32_t longest = 0; // the longest entry at or below
     };
     struct Frame {
         Pending node;
@@ -180,6 +181,7 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
         const uint32_t parentDepth = frame.node.depth;
         frame.node.firstChild = next;
         frame.node.childCount = static_cast<uint16_t>(pending.size() - frame.pendingStart);
+        frame.node.longest = static_cast<uint32_t>(frame.node.best >> 32);
         for (size_t c = frame.pendingStart; c < pending.size(); ++c, ++next) {
             const Pending& child = pending[c];
             Node& node = nodes_[next];
@@ -188,6 +190,8 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
             node.best = child.best;
             node.firstChild = child.firstChild;
             node.childCount = child.childCount;
+            node.longest = child.longest;
+            frame.node.longest = std::max(frame.node.longest, child.longest);
             firstByte_[next] = byteAt(*child.item, parentDepth, caseless);
             for (uint32_t j = 1; j < node.labelLength && j <= sizeof node.head; ++j)
                 node.head[j - 1] = static_cast<char>(byteAt(*child.item, parentDepth + j, caseless));
@@ -230,8 +234,8 @@ int SubstringIndex::walk(std::string_view text) const
         while (v != 0) {
             const Node& node = nodes_[v];
             const size_t length = node.labelLength;
-            if (m - pos < length)
-                break;
+            if (m - pos < length || node.longest < (found >> 32))
+                break; // no room, or nothing below that could better what was found
             // The first byte chose this node; the next few are held in it,
             // the rest read where the entry stands.
             const size_t held = std::min(length, sizeof node.head + 1);

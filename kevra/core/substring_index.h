@@ -52,8 +52,11 @@ private:
         uint32_t labelLength = 0;
         uint32_t firstChild = 0;     // children are numbered in sequence,
         uint16_t childCount = 0;     // in ascending order of first byte
-        char head[6] = {};           // the label's bytes after the first,
+        char head[2] = {};           // the label's bytes after the first,
                                      // folded: most walks end in them
+        uint32_t longest = 0;        // length of the longest entry at or
+                                     // below: a walk stops where it cannot
+                                     // better what it found
     };
 
     template <bool Caseless>
