@@ -119,6 +119,7 @@ void sortKeys(std::vector<Item>& items, bool caseless)
 
 SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, bool caseless) : caseless_(caseless)
 {
+    static_assert(sizeof(Node) == 32, "two nodes to a cache line");
     // The keys: each entry up to its first zero byte, read in place and
     // compared with a-z folded when caseless.
     std::vector<Item> items;

@@ -18,13 +18,15 @@ namespace kevra {
 // branch or end of a string (fewer than two per string), its edge's bytes
 // read where they stand in the table's bytes, its first few also held in the
 // node. Built in linear time: the strings are sorted by a radix sort of their
-// first eight bytes, then the nodes are written in one pass from the common
-// prefixes of neighbours, each node's children in one block.
+// first eight bytes (runs alike in all eight by comparison), then the nodes
+// are written in one pass from the common prefixes of neighbours, each node's
+// children in one block.
 //
 // A lookup walks the trie from each position of the text as far as the text
-// agrees with some native string, and stops at the first position that
-// leaves too little text for anything longer than what it found. A few steps
-// per position; at most the text's length times the longest native string.
+// agrees with some native string. It enters no node whose entries are all
+// shorter than the one found, and stops at the first position that leaves
+// too little text for anything longer. A few steps per position; at most the
+// text's length times the longest native string.
 //
 // Who builds it: TranslationTable builds one per source language and case
 // mode, under std::call_once, on the first lookup that searches substrings
