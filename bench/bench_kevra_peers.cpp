@@ -39,6 +39,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -443,8 +444,10 @@ int countMisses(const std::string& file, const std::string& mode)
     std::mt19937 rng(3);
     std::string storage;
     std::string_view result;
-    // Build the indexes before counting starts to matter.
-    table.lookup("warm up", 0, kTarget, {false, false, true}, result, storage);
+    // Build the indexes and decide the text encoding (a substring hit needs
+    // it) before counting starts to matter: in every mode, so that one-time
+    // work falls out of the difference.
+    table.lookup("0 " + std::string(table.entry(0, 0)), 0, kTarget, {false, false, true}, result, storage);
     // The texts, made before counting: the lookups' own misses are what is
     // left of the difference between the modes.
     std::vector<std::string> texts;
@@ -527,28 +530,35 @@ void printFigures()
                 "%.2fx the file\n",
                 componentMemory(c));
 
-    // The substring index at 10,000 and 100,000 strings.
+    // The substring index at 10,000 and 100,000 strings, timed by the
+    // building thread's processor time: on a machine shared with other work
+    // a build longer than a time slice is interrupted, a short one seldom,
+    // and wall time would charge the waits to the larger build.
     {
+        const auto threadSeconds = [] {
+            timespec t{};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+        };
         std::vector<std::string_view> all(c.natives.begin(), c.natives.end());
         const size_t small = std::min<size_t>(10000, all.size());
         const std::vector<std::string_view> few(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(small));
         std::vector<double> t10, t100;
         size_t memory = 0;
-        for (int round = 0; round < 5; ++round) {
-            auto start = Clock::now();
+        for (int round = 0; round < 7; ++round) {
+            double start = threadSeconds();
             { kevra::SubstringIndex index(few, true); benchmark::DoNotOptimize(&index); }
-            t10.push_back(secondsSince(start));
-            start = Clock::now();
+            t10.push_back(threadSeconds() - start);
+            start = threadSeconds();
             kevra::SubstringIndex index(all, true);
-            t100.push_back(secondsSince(start));
+            t100.push_back(threadSeconds() - start);
             memory = index.memoryBytes();
         }
-        // The least of the rounds: on a shared machine noise only adds.
-        const double a = spreadOf(t10).min, b = spreadOf(t100).min;
-        std::printf("\nsubstring index build (least of 5): %zu strings %.2f ms, %zu strings %.2f ms: %.1fx for %.0fx "
-                    "the strings; memory %.2fx the native text\n",
-                    small, a * 1e3, all.size(), b * 1e3, b / a,
-                    static_cast<double>(all.size()) / static_cast<double>(small),
+        const Spread a = spreadOf(t10), b = spreadOf(t100);
+        std::printf("\nsubstring index build, processor time (min / median of 7): %zu strings %.2f / %.2f ms, %zu strings "
+                    "%.2f / %.2f ms: %.1fx / %.1fx for %.0fx the strings; memory %.2fx the native text\n",
+                    small, a.min * 1e3, a.median * 1e3, all.size(), b.min * 1e3, b.median * 1e3, b.min / a.min,
+                    b.median / a.median, static_cast<double>(all.size()) / static_cast<double>(small),
                     static_cast<double>(memory) / static_cast<double>(c.nativeBytes));
     }
 

@@ -3,15 +3,21 @@
 #include "kevra/core/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kevra {
 
 namespace {
 
+// A key as the build sees it: everything it needs in one place, so that the
+// passes in sorted order seldom go back to the key's bytes (they lie all over
+// memory): only where two keys agree on their first sixteen.
 struct Item {
-    uint64_t prefix; // the first eight bytes, big-endian, zero-padded
-    uint32_t index;
+    uint64_t prefix[2]; // bytes 0-7 and 8-15, folded, big-endian, zero-padded
+    const char* key;
+    uint64_t rank;      // entry length << 32 | entry index
+    uint32_t length;    // of the key
 };
 
 unsigned char folded(char c, bool caseless)
@@ -19,44 +25,92 @@ unsigned char folded(char c, bool caseless)
     return static_cast<unsigned char>(caseless ? foldAscii(c) : c);
 }
 
-uint64_t prefixOf(std::string_view key, bool caseless)
+Item itemOf(std::string_view key, uint64_t rank, bool caseless)
 {
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; ++i)
-        prefix = prefix << 8 | (i < key.size() ? folded(key[i], caseless) : 0u);
-    return prefix;
+    Item item{{0, 0}, key.data(), rank, static_cast<uint32_t>(key.size())};
+    for (size_t i = 0; i < 16; ++i)
+        item.prefix[i / 8] = item.prefix[i / 8] << 8 | (i < key.size() ? folded(key[i], caseless) : 0u);
+    return item;
 }
 
-// Sorts the keys: a stable radix sort of their first eight bytes (a key holds
-// no zero byte, so zero-padding sorts a prefix first), then the rare runs
-// that agree on all eight by the rest.
-void sortKeys(std::vector<Item>& items, const std::vector<std::string_view>& keys, bool caseless)
+// Byte `at` of a key, folded; from its prefix while it lies there.
+unsigned char byteAt(const Item& item, size_t at, bool caseless)
 {
-    std::vector<Item> other(items.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-        size_t counts[257] = {};
+    return at < 16 ? static_cast<unsigned char>(item.prefix[at / 8] >> (56 - 8 * (at % 8)))
+                   : folded(item.key[at], caseless);
+}
+
+// How many bytes two keys share from the start. A key holds no zero byte, so
+// the zero padding of a shorter one differs where it ends.
+size_t commonPrefix(const Item& a, const Item& b, bool caseless)
+{
+    for (size_t w = 0; w < 2; ++w)
+        if (const uint64_t differ = a.prefix[w] ^ b.prefix[w])
+            return 8 * w + static_cast<size_t>(std::countl_zero(differ) / 8);
+    const size_t most = std::min(a.length, b.length);
+    size_t common = std::min<size_t>(16, most);
+    while (common < most && folded(a.key[common], caseless) == folded(b.key[common], caseless))
+        ++common;
+    return common;
+}
+
+// One stable counting pass by the byte at `shift` of the first prefix word;
+// false when all share it (nothing moves).
+bool radixPass(const Item* from, Item* to, size_t n, int shift)
+{
+    size_t counts[257] = {};
+    for (size_t i = 0; i < n; ++i)
+        ++counts[(from[i].prefix[0] >> shift & 0xFF) + 1];
+    if (std::find(counts + 1, counts + 257, n) != counts + 257)
+        return false;
+    for (int d = 0; d < 256; ++d)
+        counts[d + 1] += counts[d];
+    for (size_t i = 0; i < n; ++i)
+        to[counts[from[i].prefix[0] >> shift & 0xFF]++] = from[i];
+    return true;
+}
+
+// Sorts the keys. One pass by the first byte splits them into runs small
+// enough to stay in cache, each then radix sorted by its next seven bytes;
+// the rare runs that agree on all eight are sorted by the rest.
+void sortKeys(std::vector<Item>& items, bool caseless)
+{
+    const size_t n = items.size();
+    std::vector<Item> other(n);
+    size_t start[257] = {};
+    for (const Item& it : items)
+        ++start[(it.prefix[0] >> 56) + 1];
+    for (int d = 0; d < 256; ++d)
+        start[d + 1] += start[d];
+    {
+        size_t fill[256];
+        std::copy(start, start + 256, fill);
         for (const Item& it : items)
-            ++counts[(it.prefix >> shift & 0xFF) + 1];
-        if (std::find(counts + 1, counts + 257, items.size()) != counts + 257)
-            continue; // one digit for all: nothing moves
-        for (int d = 0; d < 256; ++d)
-            counts[d + 1] += counts[d];
-        for (const Item& it : items)
-            other[counts[it.prefix >> shift & 0xFF]++] = it;
-        items.swap(other);
+            other[fill[it.prefix[0] >> 56]++] = it;
     }
-    for (size_t from = 0; from < items.size();) {
+    items.swap(other);
+    for (int d = 0; d < 256; ++d) {
+        Item* run = items.data() + start[d];
+        Item* scratch = other.data() + start[d];
+        const size_t length = start[d + 1] - start[d];
+        bool inScratch = false;
+        for (int shift = 0; shift < 56 && length > 1; shift += 8)
+            if (radixPass(inScratch ? scratch : run, inScratch ? run : scratch, length, shift))
+                inScratch = !inScratch;
+        if (inScratch)
+            std::copy(scratch, scratch + length, run);
+    }
+    const auto less = [&](const Item& a, const Item& b) {
+        const size_t common = commonPrefix(a, b, caseless);
+        return common < b.length && (common == a.length || byteAt(a, common, caseless) < byteAt(b, common, caseless));
+    };
+    for (size_t from = 0; from < n;) {
         size_t to = from + 1;
-        while (to < items.size() && items[to].prefix == items[from].prefix)
+        while (to < n && items[to].prefix[0] == items[from].prefix[0])
             ++to;
         if (to - from > 1)
             std::sort(items.begin() + static_cast<std::ptrdiff_t>(from), items.begin() + static_cast<std::ptrdiff_t>(to),
-                      [&](const Item& a, const Item& b) {
-                          const std::string_view x = keys[a.index], y = keys[b.index];
-                          return std::lexicographical_compare(
-                              x.begin(), x.end(), y.begin(), y.end(),
-                              [&](char p, char q) { return folded(p, caseless) < folded(q, caseless); });
-                      });
+                      less);
         from = to;
     }
 }
@@ -65,94 +119,104 @@ void sortKeys(std::vector<Item>& items, const std::vector<std::string_view>& key
 
 SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, bool caseless) : caseless_(caseless)
 {
+    static_assert(sizeof(Node) == 32, "two nodes to a cache line");
     // The keys: each entry up to its first zero byte, read in place and
     // compared with a-z folded when caseless.
-    std::vector<std::string_view> keys(entries.size());
-    for (size_t k = 0; k < entries.size(); ++k)
-        keys[k] = entries[k].substr(0, entries[k].find('\0'));
     std::vector<Item> items;
-    items.reserve(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k)
-        if (!keys[k].empty())
-            items.push_back({prefixOf(keys[k], caseless), static_cast<uint32_t>(k)});
-    sortKeys(items, keys, caseless);
-
-    // The trie from the sorted keys: a stack holds the path to the last key;
-    // each key leaves it where it parts from the previous one, splitting an
-    // edge there if no node stands at that depth.
-    // Each node's first edge byte is kept as it is made, so that ordering
-    // the children never reads the keys again (they lie all over memory).
-    std::vector<uint32_t> parent{0}, depth{0};
-    std::vector<const char*> keyStart{nullptr};
-    std::vector<uint64_t> best{0};
-    std::vector<unsigned char> edgeByte{0};
-    const auto addNode = [&](uint32_t p, uint32_t d, const char* key, uint64_t b, unsigned char byte) {
-        parent.push_back(p), depth.push_back(d), keyStart.push_back(key), best.push_back(b), edgeByte.push_back(byte);
-        return static_cast<uint32_t>(parent.size() - 1);
-    };
-    std::vector<uint32_t> stack{0};
-    std::string_view previous;
-    for (const Item& item : items) {
-        const std::string_view key = keys[item.index];
-        const uint64_t rank = static_cast<uint64_t>(entries[item.index].size()) << 32 | item.index;
-        size_t common = 0;
-        const size_t most = std::min(key.size(), previous.size());
-        while (common < most && folded(key[common], caseless) == folded(previous[common], caseless))
-            ++common;
-        uint32_t last = 0;
-        while (depth[stack.back()] > common) {
-            last = stack.back();
-            stack.pop_back();
-        }
-        if (depth[stack.back()] < common) {
-            const uint32_t split = addNode(stack.back(), static_cast<uint32_t>(common), keyStart[last], 0,
-                                           edgeByte[last]);
-            parent[last] = split;
-            edgeByte[last] = folded(previous[common], caseless);
-            stack.push_back(split);
-        }
-        if (key.size() == common)
-            best[stack.back()] = std::max(best[stack.back()], rank);
-        else
-            stack.push_back(addNode(stack.back(), static_cast<uint32_t>(key.size()), key.data(), rank,
-                                    folded(key[common], caseless)));
-        previous = key;
+    items.reserve(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        // The entries may lie far apart: ask for a later one's bytes early.
+        if (k + 16 < entries.size())
+            __builtin_prefetch(entries[k + 16].data());
+        const std::string_view key = entries[k].substr(0, entries[k].find('\0'));
+        if (key.empty())
+            continue;
+        items.push_back(itemOf(key, static_cast<uint64_t>(entries[k].size()) << 32 | k, caseless));
+        slack_ = std::max(slack_, entries[k].size() - key.size());
     }
+    sortKeys(items, caseless);
 
-    // Children grouped by parent in ascending first byte, then the nodes
-    // numbered breadth first so that each node's children lie in sequence.
-    const size_t n = parent.size();
-    std::vector<uint32_t> childStart(n + 1, 0), children(n > 0 ? n - 1 : 0);
-    for (uint32_t v = 1; v < n; ++v)
-        ++childStart[parent[v] + 1];
-    for (size_t v = 0; v < n; ++v)
-        childStart[v + 1] += childStart[v];
+    // The trie follows from the sorted keys and how far each agrees with the
+    // one before: a stack holds the path to the last key, each key leaves it
+    // where it parts from the previous one, splitting an edge there if no node
+    // stands at that depth. A first pass counts the nodes.
+    std::vector<uint32_t> common(items.size());
+    size_t count = 1;
     {
-        std::vector<uint32_t> fill(childStart.begin(), childStart.end() - 1);
-        for (uint32_t v = 1; v < n; ++v)
-            children[fill[parent[v]]++] = v;
-    }
-    nodes_.resize(n);
-    firstByte_.resize(n);
-    std::vector<uint32_t> order{0};
-    order.reserve(n);
-    for (size_t head = 0; head < order.size(); ++head) {
-        const uint32_t u = order[head];
-        auto first = children.begin() + childStart[u], last = children.begin() + childStart[u + 1];
-        if (!std::is_sorted(first, last, [&](uint32_t a, uint32_t b) { return edgeByte[a] < edgeByte[b]; }))
-            std::sort(first, last, [&](uint32_t a, uint32_t b) { return edgeByte[a] < edgeByte[b]; });
-        Node& node = nodes_[head];
-        node.best = best[u];
-        node.firstChild = static_cast<uint32_t>(order.size());
-        node.childCount = static_cast<uint32_t>(last - first);
-        if (u != 0) {
-            node.label = keyStart[u] + depth[parent[u]];
-            node.labelLength = depth[u] - depth[parent[u]];
-            firstByte_[head] = edgeByte[u];
+        std::vector<uint32_t> depths{0};
+        for (size_t i = 0; i < items.size(); ++i) {
+            common[i] = i == 0 ? 0 : static_cast<uint32_t>(commonPrefix(items[i], items[i - 1], caseless));
+            while (depths.back() > common[i])
+                depths.pop_back();
+            if (depths.back() < common[i])
+                depths.push_back(common[i]), ++count;
+            if (items[i].length > common[i])
+                depths.push_back(items[i].length), ++count;
         }
-        order.insert(order.end(), first, last);
     }
-    for (uint32_t c = nodes_[0].firstChild; c < nodes_[0].firstChild + nodes_[0].childCount; ++c)
+
+    // The second pass lays the nodes out as their subtrees are finished: when
+    // a node leaves the stack its children, which wait in `pending` in
+    // ascending order of first byte, are written as one block. The nodes are
+    // written in sequence; nothing is looked up far away.
+    nodes_.assign(count, Node{});
+    firstByte_.assign(count, 0);
+    struct Pending {
+        const Item* item = nullptr; // a key through the node
+        uint64_t best = 0;
+        uint32_t depth = 0;
+        uint32_t firstChild = 0;
+        uint16_t childCount = 0;
+        uint32_t longest = 0; // the longest entry at or below
+    };
+    struct Frame {
+        Pending node;
+        size_t pendingStart = 0; // where its children begin in `pending`
+    };
+    std::vector<Frame> stack{Frame{}};
+    std::vector<Pending> pending;
+    uint32_t next = 1; // node 0 is the root
+    const auto finish = [&] {
+        Frame frame = stack.back();
+        stack.pop_back();
+        const uint32_t parentDepth = frame.node.depth;
+        frame.node.firstChild = next;
+        frame.node.childCount = static_cast<uint16_t>(pending.size() - frame.pendingStart);
+        frame.node.longest = static_cast<uint32_t>(frame.node.best >> 32);
+        for (size_t c = frame.pendingStart; c < pending.size(); ++c, ++next) {
+            const Pending& child = pending[c];
+            Node& node = nodes_[next];
+            node.label = child.item->key + parentDepth;
+            node.labelLength = child.depth - parentDepth;
+            node.best = child.best;
+            node.firstChild = child.firstChild;
+            node.childCount = child.childCount;
+            node.longest = child.longest;
+            frame.node.longest = std::max(frame.node.longest, child.longest);
+            firstByte_[next] = byteAt(*child.item, parentDepth, caseless);
+            for (uint32_t j = 1; j < node.labelLength && j <= sizeof node.head; ++j)
+                node.head[j - 1] = static_cast<char>(byteAt(*child.item, parentDepth + j, caseless));
+        }
+        pending.resize(frame.pendingStart);
+        return frame.node;
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        while (stack.back().node.depth > common[i])
+            pending.push_back(finish());
+        if (stack.back().node.depth < common[i])
+            stack.push_back({{pending.back().item, 0, common[i], 0, 0}, pending.size() - 1});
+        if (item.length == common[i])
+            stack.back().node.best = std::max(stack.back().node.best, item.rank);
+        else
+            stack.push_back({{&item, item.rank, item.length, 0, 0}, pending.size()});
+    }
+    while (stack.size() > 1)
+        pending.push_back(finish());
+    const Pending root = finish();
+    nodes_[0].firstChild = root.firstChild;
+    nodes_[0].childCount = root.childCount;
+    for (uint32_t c = root.firstChild; c < root.firstChild + root.childCount; ++c)
         rootChild_[firstByte_[c]] = c;
 }
 
@@ -163,19 +227,29 @@ int SubstringIndex::walk(std::string_view text) const
     const char* t = text.data();
     const size_t m = text.size();
     uint64_t found = 0;
-    for (size_t i = 0; i < m; ++i) {
+    // A start that leaves too little text for an entry as long as the one
+    // found cannot better it, nor can any later start.
+    for (size_t i = 0; i < m && m - i + slack_ >= (found >> 32); ++i) {
         uint32_t v = rootChild_[fold(t[i])];
         size_t pos = i;
         while (v != 0) {
             const Node& node = nodes_[v];
-            if (m - pos < node.labelLength)
-                break;
-            size_t j = 1; // the first byte chose this node
-            while (j < node.labelLength && fold(t[pos + j]) == fold(node.label[j]))
+            const size_t length = node.labelLength;
+            if (m - pos < length || node.longest < (found >> 32))
+                break; // no room, or nothing below that could better what was found
+            // The first byte chose this node; the next few are held in it,
+            // the rest read where the entry stands.
+            const size_t held = std::min(length, sizeof node.head + 1);
+            size_t j = 1;
+            while (j < held && fold(t[pos + j]) == static_cast<unsigned char>(node.head[j - 1]))
                 ++j;
-            if (j < node.labelLength)
+            if (j < held)
                 break;
-            pos += node.labelLength;
+            while (j < length && fold(t[pos + j]) == fold(node.label[j]))
+                ++j;
+            if (j < length)
+                break;
+            pos += length;
             found = std::max(found, node.best);
             if (pos == m || node.childCount == 0)
                 break;

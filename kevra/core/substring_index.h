@@ -16,11 +16,24 @@ namespace kevra {
 //
 // A path-compressed trie of the native strings in flat arrays: one node per
 // branch or end of a string (fewer than two per string), its edge's bytes
-// read where they stand in the table's bytes. Built in linear time: the strings are sorted
-// by a radix sort of their first eight bytes, then laid out from the common
-// prefixes of neighbours. A lookup walks the trie from every position of the
-// text as far as the text agrees with some native string: a few steps per
-// position, at most the text's length times the longest native string.
+// read where they stand in the table's bytes, its first few also held in the
+// node. Built in linear time: the strings are sorted by a radix sort of their
+// first eight bytes (runs alike in all eight by comparison), then the nodes
+// are written in one pass from the common prefixes of neighbours, each node's
+// children in one block.
+//
+// A lookup walks the trie from each position of the text as far as the text
+// agrees with some native string. It enters no node whose entries are all
+// shorter than the one found, and stops at the first position that leaves
+// too little text for anything longer. A few steps per position; at most the
+// text's length times the longest native string.
+//
+// Who builds it: TranslationTable builds one per source language and case
+// mode, under std::call_once, on the first lookup that searches substrings
+// (TranslationTable::Translate or lookup with searchSubStrings: TKevra's
+// Translate, TranslateTStrings, TranslateStrs and TranslateComponent once
+// SetSearchSubStrings(true) is on). After that, lookups from any number of
+// threads only read it.
 class SubstringIndex {
 public:
     // The entries' bytes are read in place: they must outlive the index.
@@ -40,13 +53,19 @@ private:
                                      // entry ending here; 0: none
         uint32_t labelLength = 0;
         uint32_t firstChild = 0;     // children are numbered in sequence,
-        uint32_t childCount = 0;     // in ascending order of first byte
+        uint16_t childCount = 0;     // in ascending order of first byte
+        char head[2] = {};           // the label's bytes after the first,
+                                     // folded: most walks end in them
+        uint32_t longest = 0;        // length of the longest entry at or
+                                     // below: a walk stops where it cannot
+                                     // better what it found
     };
 
     template <bool Caseless>
     int walk(std::string_view text) const;
 
     bool caseless_;
+    size_t slack_ = 0; // most bytes an entry holds after its first zero
     std::vector<Node> nodes_;             // node 0 is the root
     std::vector<unsigned char> firstByte_; // first byte of each node's edge
     std::array<uint32_t, 256> rootChild_{}; // 0: none
