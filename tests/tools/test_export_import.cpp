@@ -72,11 +72,9 @@ TEST_P(ExportImport, GivesBackTheSameBytes)
             auto r = run({"export", original, "--format", "po", "--language", language, "-o", po}, dir);
             ASSERT_EQ(r.code, 0) << r.err;
             EXPECT_EQ(r.err, "");
-            if (haveProgram("msgfmt")) {
-                const auto check = runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir);
-                EXPECT_EQ(check.code, 0) << check.err;
-                EXPECT_EQ(check.err, "");
-            }
+            const auto check = runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir);
+            EXPECT_EQ(check.code, 0) << check.err;
+            EXPECT_EQ(check.err, "");
             r = run({"import", out, po, "-o", out}, dir);
             ASSERT_EQ(r.code, 0) << r.err;
             EXPECT_EQ(r.err, "");
@@ -148,8 +146,7 @@ TEST(ExportImportCommands, PoNotesWhatItCannotHold)
 
 TEST(ExportImportCommands, APoFileFromXgettextAndMsginitImports)
 {
-    if (!haveProgram("xgettext") || !haveProgram("msginit"))
-        GTEST_SKIP() << "gettext is not installed";
+    ASSERT_TRUE(haveProgram("xgettext") && haveProgram("msginit")) << "gettext is installed by scripts/deps.sh";
     TempDir dir;
     dir.write("main.c", "const char* a = _(\"Open\");\nconst char* b = _(\"Save \\\"all\\\"\");\n");
     ASSERT_EQ(runTool("bash", {"-c", "cd " + shellQuote(dir.file("")) +
@@ -172,9 +169,7 @@ TEST(ExportImportCommands, PoEntriesWithAContextAreMergedByMsgidTheFirstStanding
     const auto po = dir.write("de.po", "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
                                        "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"
                                        "msgctxt \"door\"\nmsgid \"Open\"\nmsgstr \"Offen\"\n");
-    if (haveProgram("msgfmt")) {
-        EXPECT_EQ(runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir).code, 0);
-    }
+    EXPECT_EQ(runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir).code, 0);
     const auto r = run({"import", list, po, "-o", list}, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(kevra::readWordListStrict(list), (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}}}));
