@@ -276,6 +276,15 @@ TEST(Xliff, CharactersXmlCannotHoldAreLeftOutWithANote)
               (Contents{{"DE"}, {{"c", "d"}, {"\xEF\xBF\xBD \x7F \xC2\x85", "tab\tcr\rlf\n"}}}));
 }
 
+TEST(Xliff, ALanguageNameXmlCannotHoldWhollyIsWrittenWithoutThoseCharactersAndSaysSo)
+{
+    const auto written = writeXliff("l.lng", {{"DE\x01x", "FR"}, {{"a", "b", "c"}}});
+    EXPECT_EQ(written.notes, (std::vector<std::string>{
+                                 "language DEx: its name holds a character XML cannot hold; written without it"}));
+    EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes);
+    EXPECT_EQ(readXliff(written.bytes), (Contents{{"DEx", "FR"}, {{"a", "b", "c"}}}));
+}
+
 TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)
 {
     const std::string other = "<?xml version=\"1.0\"?>\n"

@@ -127,6 +127,10 @@ XliffWritten writeXliff(std::string_view original, const XliffTable& table)
             x += " target-language=\"" + language + "\"";
         x += " datatype=\"plaintext\">\n    <header>\n      <note from=\"";
         x += kLanguageNote;
+        std::string held;
+        if (!appendText(held, language))
+            out.notes.push_back("language " + escapeXml(language)
+                                + ": its name holds a character XML cannot hold; written without it");
         x += "\">" + escapeXml(language) + "</note>\n    </header>\n    <body>\n";
         for (size_t j = 0; j < table.rows; ++j) {
             const std::string_view native = table.cell(j, 0);
