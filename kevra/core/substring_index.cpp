@@ -119,7 +119,7 @@ void sortKeys(std::vector<Item>& items, bool caseless)
 
 SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, bool caseless) : caseless_(caseless)
 {
-    static_assert(sizeof(Node) == 32, "two nodes to a cache line");
+    static_assert(sizeof(Node) == 16, "four nodes to a cache line");
     // The keys: each entry up to its first zero byte, read in place and
     // compared with a-z folded when caseless.
     std::vector<Item> items;
@@ -160,6 +160,7 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
     // ascending order of first byte, are written as one block. The nodes are
     // written in sequence; nothing is looked up far away.
     nodes_.assign(count, Node{});
+    cold_.assign(count, Cold{});
     firstByte_.assign(count, 0);
     struct Pending {
         const Item* item = nullptr; // a key through the node
@@ -186,15 +187,14 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
         for (size_t c = frame.pendingStart; c < pending.size(); ++c, ++next) {
             const Pending& child = pending[c];
             Node& node = nodes_[next];
-            node.label = child.item->key + parentDepth;
-            node.labelLength = child.depth - parentDepth;
-            node.best = child.best;
+            cold_[next] = {child.item->key + parentDepth, child.best};
+            node.labelLength = (child.depth - parentDepth) | (child.best != 0 ? kEnds : 0);
             node.firstChild = child.firstChild;
             node.childCount = child.childCount;
             node.longest = child.longest;
             frame.node.longest = std::max(frame.node.longest, child.longest);
             firstByte_[next] = byteAt(*child.item, parentDepth, caseless);
-            for (uint32_t j = 1; j < node.labelLength && j <= sizeof node.head; ++j)
+            for (uint32_t j = 1; j < child.depth - parentDepth && j <= sizeof node.head; ++j)
                 node.head[j - 1] = static_cast<char>(byteAt(*child.item, parentDepth + j, caseless));
         }
         pending.resize(frame.pendingStart);
@@ -234,7 +234,7 @@ int SubstringIndex::walk(std::string_view text) const
         size_t pos = i;
         while (v != 0) {
             const Node& node = nodes_[v];
-            const size_t length = node.labelLength;
+            const size_t length = node.labelLength & ~kEnds;
             if (m - pos < length || node.longest < (found >> 32))
                 break; // no room, or nothing below that could better what was found
             // The first byte chose this node; the next few are held in it,
@@ -245,12 +245,16 @@ int SubstringIndex::walk(std::string_view text) const
                 ++j;
             if (j < held)
                 break;
-            while (j < length && fold(t[pos + j]) == fold(node.label[j]))
-                ++j;
-            if (j < length)
-                break;
+            if (j < length) {
+                const char* label = cold_[v].label;
+                while (j < length && fold(t[pos + j]) == fold(label[j]))
+                    ++j;
+                if (j < length)
+                    break;
+            }
             pos += length;
-            found = std::max(found, node.best);
+            if (node.labelLength & kEnds)
+                found = std::max(found, cold_[v].best);
             if (pos == m || node.childCount == 0)
                 break;
             const unsigned char* bytes = firstByte_.data() + node.firstChild;
@@ -269,7 +273,8 @@ int SubstringIndex::bestContained(std::string_view text) const
 
 size_t SubstringIndex::memoryBytes() const
 {
-    return sizeof *this + nodes_.capacity() * sizeof(Node) + firstByte_.capacity();
+    return sizeof *this + nodes_.capacity() * sizeof(Node) + cold_.capacity() * sizeof(Cold)
+           + firstByte_.capacity();
 }
 
 } // namespace kevra
