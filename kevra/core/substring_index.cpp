@@ -227,40 +227,64 @@ int SubstringIndex::walk(std::string_view text) const
     const char* t = text.data();
     const size_t m = text.size();
     uint64_t found = 0;
-    // A start that leaves too little text for an entry as long as the one
-    // found cannot better it, nor can any later start.
-    for (size_t i = 0; i < m && m - i + slack_ >= (found >> 32); ++i) {
-        uint32_t v = rootChild_[fold(t[i])];
-        size_t pos = i;
-        while (v != 0) {
-            const Node& node = nodes_[v];
-            const size_t length = node.labelLength & ~kEnds;
-            if (m - pos < length || node.longest < (found >> 32))
-                break; // no room, or nothing below that could better what was found
-            // The first byte chose this node; the next few are held in it,
-            // the rest read where the entry stands.
-            const size_t held = std::min(length, sizeof node.head + 1);
-            size_t j = 1;
-            while (j < held && fold(t[pos + j]) == static_cast<unsigned char>(node.head[j - 1]))
+    // One step of a walk: through node `v` from text position `pos`; false
+    // where the walk ends. The next node is asked for at once, so that its
+    // fetch overlaps the other walk's step.
+    const auto step = [&](uint32_t& v, size_t& pos) {
+        const Node& node = nodes_[v];
+        const size_t length = node.labelLength & ~kEnds;
+        if (m - pos < length || node.longest < (found >> 32))
+            return false; // no room, or nothing below that could better what was found
+        // The first byte chose this node; the next few are held in it, the
+        // rest read where the entry stands.
+        const size_t held = std::min(length, sizeof node.head + 1);
+        size_t j = 1;
+        while (j < held && fold(t[pos + j]) == static_cast<unsigned char>(node.head[j - 1]))
+            ++j;
+        if (j < held)
+            return false;
+        if (j < length) {
+            const char* label = cold_[v].label;
+            while (j < length && fold(t[pos + j]) == fold(label[j]))
                 ++j;
-            if (j < held)
-                break;
-            if (j < length) {
-                const char* label = cold_[v].label;
-                while (j < length && fold(t[pos + j]) == fold(label[j]))
-                    ++j;
-                if (j < length)
-                    break;
-            }
-            pos += length;
-            if (node.labelLength & kEnds)
-                found = std::max(found, cold_[v].best);
-            if (pos == m || node.childCount == 0)
-                break;
-            const unsigned char* bytes = firstByte_.data() + node.firstChild;
-            const void* hit = std::memchr(bytes, fold(t[pos]), node.childCount);
-            v = hit ? node.firstChild + static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - bytes) : 0;
+            if (j < length)
+                return false;
         }
+        pos += length;
+        if (node.labelLength & kEnds)
+            found = std::max(found, cold_[v].best);
+        if (pos == m || node.childCount == 0)
+            return false;
+        const unsigned char* bytes = firstByte_.data() + node.firstChild;
+        const void* hit = std::memchr(bytes, fold(t[pos]), node.childCount);
+        if (hit == nullptr)
+            return false;
+        v = node.firstChild + static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - bytes);
+        __builtin_prefetch(&nodes_[v]);
+        return true;
+    };
+    // Walks from the text's positions in order, two at a time. A start that
+    // leaves too little text for an entry as long as the one found cannot
+    // better it, nor can any later start. What is found does not depend on
+    // the order: it only cuts walks short that could not better it.
+    size_t i = 0;
+    const auto start = [&](uint32_t& v, size_t& pos) {
+        for (; i < m && m - i + slack_ >= (found >> 32); ++i)
+            if ((v = rootChild_[fold(t[i])]) != 0) {
+                pos = i++;
+                return true;
+            }
+        return false;
+    };
+    uint32_t va = 0, vb = 0;
+    size_t pa = 0, pb = 0;
+    bool a = start(va, pa);
+    bool b = a && start(vb, pb);
+    while (a || b) {
+        if (a && !step(va, pa))
+            a = start(va, pa);
+        if (b && !step(vb, pb))
+            b = start(vb, pb);
     }
     return found == 0 ? -1 : static_cast<int>(found & 0xFFFFFFFFu);
 }
