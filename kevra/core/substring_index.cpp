@@ -10,6 +10,10 @@ namespace kevra {
 
 namespace {
 
+// Walks taken in turns: their cache misses overlap. Four did best on tables
+// of 10,000 and 100,000 strings; two and six cost more.
+constexpr int kWalks = 4;
+
 // A key as the build sees it: everything it needs in one place, so that the
 // passes in sorted order seldom go back to the key's bytes (they lie all over
 // memory): only where two keys agree on their first sixteen.
@@ -263,7 +267,7 @@ int SubstringIndex::walk(std::string_view text) const
         __builtin_prefetch(&nodes_[v]);
         return true;
     };
-    // Walks from the text's positions in order, two at a time. A start that
+    // Walks from the text's positions in order, `kWalks` at a time. A start that
     // leaves too little text for an entry as long as the one found cannot
     // better it, nor can any later start. What is found does not depend on
     // the order: it only cuts walks short that could not better it.
@@ -276,16 +280,21 @@ int SubstringIndex::walk(std::string_view text) const
             }
         return false;
     };
-    uint32_t va = 0, vb = 0;
-    size_t pa = 0, pb = 0;
-    bool a = start(va, pa);
-    bool b = a && start(vb, pb);
-    while (a || b) {
-        if (a && !step(va, pa))
-            a = start(va, pa);
-        if (b && !step(vb, pb))
-            b = start(vb, pb);
-    }
+    uint32_t v[kWalks];
+    size_t pos[kWalks];
+    int live = 0;
+    while (live < kWalks && start(v[live], pos[live]))
+        ++live;
+    while (live > 0)
+        for (int w = 0; w < live;) {
+            if (step(v[w], pos[w]) || start(v[w], pos[w])) {
+                ++w;
+            } else { // no start left: the last walk takes this one's place
+                --live;
+                v[w] = v[live];
+                pos[w] = pos[live];
+            }
+        }
     return found == 0 ? -1 : static_cast<int>(found & 0xFFFFFFFFu);
 }
 

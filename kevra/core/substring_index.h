@@ -26,7 +26,8 @@ namespace kevra {
 // agrees with some native string. It enters no node whose entries are all
 // shorter than the one found, and stops at the first position that leaves
 // too little text for anything longer. A few steps per position; at most the
-// text's length times the longest native string.
+// text's length times the longest native string. The walks from four
+// positions go in turns, one step each, so that their cache misses overlap.
 //
 // Who builds it: TranslationTable builds one per source language and case
 // mode, under std::call_once, on the first lookup that searches substrings
