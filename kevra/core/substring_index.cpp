@@ -282,19 +282,24 @@ int SubstringIndex::walk(std::string_view text) const
     };
     uint32_t v[kWalks];
     size_t pos[kWalks];
-    int live = 0;
-    while (live < kWalks && start(v[live], pos[live]))
-        ++live;
-    while (live > 0)
+    for (int live = 0;;) {
+        // One walk at a time until one finds something: a text that holds
+        // a whole entry then needs no other walk, and others started beside
+        // it would be spent in vain.
+        while (live < (found == 0 ? 1 : kWalks) && start(v[live], pos[live]))
+            ++live;
+        if (live == 0)
+            break;
         for (int w = 0; w < live;) {
-            if (step(v[w], pos[w]) || start(v[w], pos[w])) {
+            if (step(v[w], pos[w])) {
                 ++w;
-            } else { // no start left: the last walk takes this one's place
+            } else { // the last walk takes this one's place
                 --live;
                 v[w] = v[live];
                 pos[w] = pos[live];
             }
         }
+    }
     return found == 0 ? -1 : static_cast<int>(found & 0xFFFFFFFFu);
 }
 

@@ -26,8 +26,9 @@ namespace kevra {
 // agrees with some native string. It enters no node whose entries are all
 // shorter than the one found, and stops at the first position that leaves
 // too little text for anything longer. A few steps per position; at most the
-// text's length times the longest native string. The walks from four
-// positions go in turns, one step each, so that their cache misses overlap.
+// text's length times the longest native string. Once a walk has found an
+// entry, the walks from the next four positions go in turns, one step each,
+// so that their cache misses overlap.
 //
 // Who builds it: TranslationTable builds one per source language and case
 // mode, under std::call_once, on the first lookup that searches substrings
