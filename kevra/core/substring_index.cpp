@@ -10,6 +10,10 @@ namespace kevra {
 
 namespace {
 
+// Walks taken in turns: their cache misses overlap. Four did best on tables
+// of 10,000 and 100,000 strings; two and six cost more.
+constexpr int kWalks = 4;
+
 // A key as the build sees it: everything it needs in one place, so that the
 // passes in sorted order seldom go back to the key's bytes (they lie all over
 // memory): only where two keys agree on their first sixteen.
@@ -119,7 +123,7 @@ void sortKeys(std::vector<Item>& items, bool caseless)
 
 SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, bool caseless) : caseless_(caseless)
 {
-    static_assert(sizeof(Node) == 32, "two nodes to a cache line");
+    static_assert(sizeof(Node) == 16, "four nodes to a cache line");
     // The keys: each entry up to its first zero byte, read in place and
     // compared with a-z folded when caseless.
     std::vector<Item> items;
@@ -160,6 +164,7 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
     // ascending order of first byte, are written as one block. The nodes are
     // written in sequence; nothing is looked up far away.
     nodes_.assign(count, Node{});
+    cold_.assign(count, Cold{});
     firstByte_.assign(count, 0);
     struct Pending {
         const Item* item = nullptr; // a key through the node
@@ -186,15 +191,14 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
         for (size_t c = frame.pendingStart; c < pending.size(); ++c, ++next) {
             const Pending& child = pending[c];
             Node& node = nodes_[next];
-            node.label = child.item->key + parentDepth;
-            node.labelLength = child.depth - parentDepth;
-            node.best = child.best;
+            cold_[next] = {child.item->key + parentDepth, child.best};
+            node.labelLength = (child.depth - parentDepth) | (child.best != 0 ? kEnds : 0);
             node.firstChild = child.firstChild;
             node.childCount = child.childCount;
             node.longest = child.longest;
             frame.node.longest = std::max(frame.node.longest, child.longest);
             firstByte_[next] = byteAt(*child.item, parentDepth, caseless);
-            for (uint32_t j = 1; j < node.labelLength && j <= sizeof node.head; ++j)
+            for (uint32_t j = 1; j < child.depth - parentDepth && j <= sizeof node.head; ++j)
                 node.head[j - 1] = static_cast<char>(byteAt(*child.item, parentDepth + j, caseless));
         }
         pending.resize(frame.pendingStart);
@@ -227,35 +231,73 @@ int SubstringIndex::walk(std::string_view text) const
     const char* t = text.data();
     const size_t m = text.size();
     uint64_t found = 0;
-    // A start that leaves too little text for an entry as long as the one
-    // found cannot better it, nor can any later start.
-    for (size_t i = 0; i < m && m - i + slack_ >= (found >> 32); ++i) {
-        uint32_t v = rootChild_[fold(t[i])];
-        size_t pos = i;
-        while (v != 0) {
-            const Node& node = nodes_[v];
-            const size_t length = node.labelLength;
-            if (m - pos < length || node.longest < (found >> 32))
-                break; // no room, or nothing below that could better what was found
-            // The first byte chose this node; the next few are held in it,
-            // the rest read where the entry stands.
-            const size_t held = std::min(length, sizeof node.head + 1);
-            size_t j = 1;
-            while (j < held && fold(t[pos + j]) == static_cast<unsigned char>(node.head[j - 1]))
-                ++j;
-            if (j < held)
-                break;
-            while (j < length && fold(t[pos + j]) == fold(node.label[j]))
+    // One step of a walk: through node `v` from text position `pos`; false
+    // where the walk ends. The next node is asked for at once, so that its
+    // fetch overlaps the other walk's step.
+    const auto step = [&](uint32_t& v, size_t& pos) {
+        const Node& node = nodes_[v];
+        const size_t length = node.labelLength & ~kEnds;
+        if (m - pos < length || node.longest < (found >> 32))
+            return false; // no room, or nothing below that could better what was found
+        // The first byte chose this node; the next few are held in it, the
+        // rest read where the entry stands.
+        const size_t held = std::min(length, sizeof node.head + 1);
+        size_t j = 1;
+        while (j < held && fold(t[pos + j]) == static_cast<unsigned char>(node.head[j - 1]))
+            ++j;
+        if (j < held)
+            return false;
+        if (j < length) {
+            const char* label = cold_[v].label;
+            while (j < length && fold(t[pos + j]) == fold(label[j]))
                 ++j;
             if (j < length)
-                break;
-            pos += length;
-            found = std::max(found, node.best);
-            if (pos == m || node.childCount == 0)
-                break;
-            const unsigned char* bytes = firstByte_.data() + node.firstChild;
-            const void* hit = std::memchr(bytes, fold(t[pos]), node.childCount);
-            v = hit ? node.firstChild + static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - bytes) : 0;
+                return false;
+        }
+        pos += length;
+        if (node.labelLength & kEnds)
+            found = std::max(found, cold_[v].best);
+        if (pos == m || node.childCount == 0)
+            return false;
+        const unsigned char* bytes = firstByte_.data() + node.firstChild;
+        const void* hit = std::memchr(bytes, fold(t[pos]), node.childCount);
+        if (hit == nullptr)
+            return false;
+        v = node.firstChild + static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - bytes);
+        __builtin_prefetch(&nodes_[v]);
+        return true;
+    };
+    // Walks from the text's positions in order, `kWalks` at a time. A start that
+    // leaves too little text for an entry as long as the one found cannot
+    // better it, nor can any later start. What is found does not depend on
+    // the order: it only cuts walks short that could not better it.
+    size_t i = 0;
+    const auto start = [&](uint32_t& v, size_t& pos) {
+        for (; i < m && m - i + slack_ >= (found >> 32); ++i)
+            if ((v = rootChild_[fold(t[i])]) != 0) {
+                pos = i++;
+                return true;
+            }
+        return false;
+    };
+    uint32_t v[kWalks];
+    size_t pos[kWalks];
+    for (int live = 0;;) {
+        // One walk at a time until one finds something: a text that holds
+        // a whole entry then needs no other walk, and others started beside
+        // it would be spent in vain.
+        while (live < (found == 0 ? 1 : kWalks) && start(v[live], pos[live]))
+            ++live;
+        if (live == 0)
+            break;
+        for (int w = 0; w < live;) {
+            if (step(v[w], pos[w])) {
+                ++w;
+            } else { // the last walk takes this one's place
+                --live;
+                v[w] = v[live];
+                pos[w] = pos[live];
+            }
         }
     }
     return found == 0 ? -1 : static_cast<int>(found & 0xFFFFFFFFu);
@@ -269,7 +311,8 @@ int SubstringIndex::bestContained(std::string_view text) const
 
 size_t SubstringIndex::memoryBytes() const
 {
-    return sizeof *this + nodes_.capacity() * sizeof(Node) + firstByte_.capacity();
+    return sizeof *this + nodes_.capacity() * sizeof(Node) + cold_.capacity() * sizeof(Cold)
+           + firstByte_.capacity();
 }
 
 } // namespace kevra
