@@ -13,10 +13,8 @@ constexpr size_t kHugeFrom = size_t(4) << 20;
 
 } // namespace
 
-ByteBuffer::ByteBuffer(size_t size) : size_(size)
+void* allocateBlock(size_t size)
 {
-    if (size == 0)
-        return;
     void* p = nullptr;
     if (size >= kHugeFrom) {
         const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
@@ -26,16 +24,27 @@ ByteBuffer::ByteBuffer(size_t size) : size_(size)
             ::madvise(p, rounded, MADV_HUGEPAGE); // only advice: without it, ordinary pages
 #endif
     } else {
-        p = std::malloc(size);
+        p = std::malloc(size ? size : 1);
     }
     if (!p)
         throw std::bad_alloc();
-    data_.reset(static_cast<char*>(p));
+    return p;
+}
+
+void releaseBlock(void* p) noexcept
+{
+    std::free(p);
+}
+
+ByteBuffer::ByteBuffer(size_t size) : size_(size)
+{
+    if (size != 0)
+        data_.reset(static_cast<char*>(allocateBlock(size)));
 }
 
 void ByteBuffer::Free::operator()(char* p) const
 {
-    std::free(p);
+    releaseBlock(p);
 }
 
 } // namespace kevra

@@ -6,6 +6,12 @@
 
 namespace kevra {
 
+// Memory for a block that is filled right after it is taken. Large blocks are
+// aligned to huge pages and advised into them, so that filling and walking
+// them costs fewer page faults. Give it back with releaseBlock.
+void* allocateBlock(size_t size);
+void releaseBlock(void* p) noexcept;
+
 // A block of bytes that is not cleared when it is made: for large buffers that
 // are filled at once (a file read into memory, a file's bytes built for a save),
 // where clearing them first would cost as much as filling them. Large blocks

@@ -53,9 +53,11 @@ inline char* putCell(char* p, std::string_view text)
 }
 
 // An allocator that leaves new elements of a plain type uninitialised, so
-// that a table that is filled right after it grows is not cleared first.
+// that a table that is filled right after it grows is not cleared first; a
+// large table lies in huge pages (allocateBlock).
 template <typename T>
 struct UninitializedAllocator : std::allocator<T> {
+    using value_type = T;
     template <typename U>
     struct rebind {
         using other = UninitializedAllocator<U>;
@@ -63,6 +65,13 @@ struct UninitializedAllocator : std::allocator<T> {
     UninitializedAllocator() = default;
     template <typename U>
     UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(allocateBlock(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t) noexcept { releaseBlock(p); }
     template <typename U>
     void construct(U* p) noexcept
     {
