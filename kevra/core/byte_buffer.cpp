@@ -1,5 +1,6 @@
 #include "kevra/core/byte_buffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -13,8 +14,26 @@ constexpr size_t kHugeFrom = size_t(4) << 20;
 
 } // namespace
 
-void* allocateBlock(size_t size)
+void* allocateTable(size_t size)
 {
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (size >= kHugeFrom) {
+        const auto from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+        const auto to = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHugePage - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // only advice
+    }
+#endif
+    return p;
+}
+
+ByteBuffer::ByteBuffer(size_t size) : size_(size)
+{
+    if (size == 0)
+        return;
     void* p = nullptr;
     if (size >= kHugeFrom) {
         const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
@@ -24,27 +43,16 @@ void* allocateBlock(size_t size)
             ::madvise(p, rounded, MADV_HUGEPAGE); // only advice: without it, ordinary pages
 #endif
     } else {
-        p = std::malloc(size ? size : 1);
+        p = std::malloc(size);
     }
     if (!p)
         throw std::bad_alloc();
-    return p;
-}
-
-void releaseBlock(void* p) noexcept
-{
-    std::free(p);
-}
-
-ByteBuffer::ByteBuffer(size_t size) : size_(size)
-{
-    if (size != 0)
-        data_.reset(static_cast<char*>(allocateBlock(size)));
+    data_.reset(static_cast<char*>(p));
 }
 
 void ByteBuffer::Free::operator()(char* p) const
 {
-    releaseBlock(p);
+    std::free(p);
 }
 
 } // namespace kevra

@@ -93,8 +93,8 @@ struct TranslationTable::WholeTextIndex {
         : base(table.bytes_.data()), caseless(caseless), byOffset(table.bytes_.size() <= UINT32_MAX)
     {
         const auto count = static_cast<size_t>(table.FStringCount);
-        // Twice as many slots as texts: a miss reads one or two slots.
-        slots.resize(std::max<size_t>(16, 2 * count));
+        // Seven slots for four texts: a miss mostly ends in the first cache line.
+        slots.resize(std::max<size_t>(16, count + count / 4 * 3));
         // Later entries overwrite earlier equal ones: the highest index wins.
         for (size_t k = 0; k < count; ++k) {
             const char* nativeCell = table.cellPointer(k, source);

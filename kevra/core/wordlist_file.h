@@ -3,6 +3,7 @@
 #include "kevra/core/byte_buffer.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -54,7 +55,7 @@ inline char* putCell(char* p, std::string_view text)
 
 // An allocator that leaves new elements of a plain type uninitialised, so
 // that a table that is filled right after it grows is not cleared first; a
-// large table lies in huge pages (allocateBlock).
+// large table lies in huge pages where it can (allocateTable).
 template <typename T>
 struct UninitializedAllocator : std::allocator<T> {
     using value_type = T;
@@ -69,9 +70,9 @@ struct UninitializedAllocator : std::allocator<T> {
     {
         if (n > SIZE_MAX / sizeof(T))
             throw std::bad_array_new_length();
-        return static_cast<T*>(allocateBlock(n * sizeof(T)));
+        return static_cast<T*>(allocateTable(n * sizeof(T)));
     }
-    void deallocate(T* p, size_t) noexcept { releaseBlock(p); }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
     template <typename U>
     void construct(U* p) noexcept
     {
