@@ -204,7 +204,7 @@ TextEncoding TranslationTable::encoding() const
 {
     if (!encoding_)
         return TextEncoding::Utf8;
-    std::call_once(encoding_->once, [&] {
+    return encoding_->get([&] {
         bool utf8 = true;
         for (const auto& name : layout_.languages)
             utf8 = utf8 && isValidUtf8(name);
@@ -219,9 +219,8 @@ TextEncoding TranslationTable::encoding() const
             for (size_t c = 0; utf8 && c < n; ++c)
                 utf8 = isValidUtf8(cell(row, static_cast<int>(c)));
         }
-        encoding_->value = std::make_unique<TextEncoding>(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+        return std::make_unique<TextEncoding>(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     });
-    return *encoding_->value;
 }
 
 int TranslationTable::LanguageByName(std::string_view name) const
@@ -235,12 +234,10 @@ int TranslationTable::LanguageByName(std::string_view name) const
 const TranslationTable::WholeTextIndex& TranslationTable::wholeTextIndex(int source, bool caseSensitive,
                                                                         int target) const
 {
-    auto& indexes = wholeTextIndexes_[2 * static_cast<size_t>(source) + caseSensitive];
-    std::call_once(indexes.once, [&] { indexes.value = std::make_unique<WholeTextIndexes>(cellsPerRow_); });
-    auto& lazy = indexes.value->byTarget[static_cast<size_t>(target)];
-    std::call_once(lazy.once,
-                   [&] { lazy.value = std::make_unique<WholeTextIndex>(*this, source, target, !caseSensitive); });
-    return *lazy.value;
+    auto& indexes = wholeTextIndexes_[2 * static_cast<size_t>(source) + caseSensitive].get(
+        [&] { return std::make_unique<WholeTextIndexes>(cellsPerRow_); });
+    return indexes.byTarget[static_cast<size_t>(target)].get(
+        [&] { return std::make_unique<WholeTextIndex>(*this, source, target, !caseSensitive); });
 }
 
 long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const

@@ -93,6 +93,19 @@ private:
     struct Lazy {
         std::once_flag once;
         std::unique_ptr<T> value;
+        std::atomic<T*> ready{nullptr}; // `value`, once built: lookups then skip call_once
+
+        template <typename Make>
+        T& get(Make&& make)
+        {
+            if (T* built = ready.load(std::memory_order_acquire))
+                return *built;
+            std::call_once(once, [&] {
+                value = make();
+                ready.store(value.get(), std::memory_order_release);
+            });
+            return *value;
+        }
     };
 
     void reset(ByteBuffer bytes, WordListLayout layout);
