@@ -2,7 +2,8 @@
 // takes is a well-formed table (every row one cell per language, plus one).
 // The translation table takes the same bytes in place: it must agree with the
 // reader cell for cell, and its lookups (whole texts and substrings, both
-// case modes) must find each native string it holds.
+// case modes) must find each native string it holds, and a scan of the rows
+// the same cell as the index.
 #include "kevra/core/translation_table.h"
 #include "kevra/core/wordlist_file.h"
 
@@ -39,8 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string& native = contents.rows[k][0];
         for (bool caseSensitive : {false, true}) {
             bool found = false;
-            table.Translate(native, 0, last, {false, caseSensitive, false}, &found);
+            const std::string indexed = table.Translate(native, 0, last, {false, caseSensitive, false}, &found);
             if (!native.empty() && !found)
+                std::abort();
+            // A scan of the rows finds the same cell.
+            table.scanBeforeIndexing(1);
+            if (table.Translate(native, 0, last, {false, caseSensitive, false}) != indexed)
                 std::abort();
             table.Translate("<" + native + ">", 0, last, {true, caseSensitive, true}, &found);
         }

@@ -81,6 +81,25 @@ bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const 
     return true;
 }
 
+namespace {
+
+// `text` as bytes into `out` when it is plain ASCII and fits; false otherwise.
+bool narrowAscii(const QString& text, char* out, size_t room)
+{
+    const auto size = static_cast<size_t>(text.size());
+    if (size > room)
+        return false;
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t seen = 0;
+    for (size_t i = 0; i < size; ++i) {
+        seen |= units[i];
+        out[i] = static_cast<char>(units[i]);
+    }
+    return seen < 0x80;
+}
+
+} // namespace
+
 bool translateText(const TranslationTable& table, const QString& text, int source, int target,
                    const TranslateOptions& options, QString& result)
 {
@@ -89,7 +108,11 @@ bool translateText(const TranslationTable& table, const QString& text, int sourc
     std::string onHeap;
     std::string_view bytes;
     std::u32string gaps; // characters the code page lacks, in order
-    if (encoding == TextEncoding::Utf8) {
+    if (narrowAscii(text, onStack, sizeof onStack)) {
+        // Plain ASCII (most texts of a user interface) is the same bytes in
+        // both encodings: one pass, without the validity check and the encoder.
+        bytes = std::string_view(onStack, static_cast<size_t>(text.size()));
+    } else if (encoding == TextEncoding::Utf8) {
         if (!text.isValidUtf16()) {
             // A lone surrogate has no UTF-8 form, so no entry equals the text.
             result = text;

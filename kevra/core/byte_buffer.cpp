@@ -1,5 +1,6 @@
 #include "kevra/core/byte_buffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -12,6 +13,22 @@ constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kHugeFrom = size_t(4) << 20;
 
 } // namespace
+
+void* allocateTable(size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (size >= kHugeFrom) {
+        const auto from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+        const auto to = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHugePage - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // only advice
+    }
+#endif
+    return p;
+}
 
 ByteBuffer::ByteBuffer(size_t size) : size_(size)
 {

@@ -6,6 +6,12 @@
 
 namespace kevra {
 
+// Memory for a table that is filled right after it is taken (malloc's, so
+// that a process which loads again reuses it); from 4 MB on, the part of it
+// that huge pages can back is advised into them, which spares most of the
+// page faults of a fresh process. Give it back with std::free.
+void* allocateTable(size_t size);
+
 // A block of bytes that is not cleared when it is made: for large buffers that
 // are filled at once (a file read into memory, a file's bytes built for a save),
 // where clearing them first would cost as much as filling them. Large blocks

@@ -71,60 +71,86 @@ uint64_t hashText(std::string_view s, bool caseless)
 
 } // namespace
 
-// Open addressing over the entries of one source language. A slot is eight
-// bytes, a 32-bit piece of the hash and the row, so a probe reads one slot
-// and, only when the pieces agree, the text where it stands in the file.
+// Open addressing over the native texts of one source language, for one
+// target language. A slot is sixteen bytes: a 32-bit piece of the hash, the
+// row, and where the native cell and its translation's cell stand in the
+// file's bytes, so a hit reads one slot, the native text and the translation,
+// and nothing in between. (In a file beyond 4 GB the offsets do not fit:
+// there the cells are found by row.)
 struct TranslationTable::WholeTextIndex {
     struct Slot {
         uint32_t hash = 0;
         uint32_t row = 0; // row + 1; 0: empty
+        uint32_t native = 0;
+        uint32_t translation = 0;
     };
     std::vector<Slot> slots;
-    size_t mask = 0;
+    const char* base;
     bool caseless;
+    bool byOffset;
 
-    WholeTextIndex(const TranslationTable& table, int source, bool caseless) : caseless(caseless)
+    WholeTextIndex(const TranslationTable& table, int source, int target, bool caseless)
+        : base(table.bytes_.data()), caseless(caseless), byOffset(table.bytes_.size() <= UINT32_MAX)
     {
         const auto count = static_cast<size_t>(table.FStringCount);
-        size_t capacity = 16;
-        while (capacity < count * 2)
-            capacity *= 2;
-        slots.resize(capacity);
-        mask = capacity - 1;
+        // Seven slots for four texts: a miss mostly ends in the first cache line.
+        slots.resize(std::max<size_t>(16, count + count / 4 * 3));
         // Later entries overwrite earlier equal ones: the highest index wins.
         for (size_t k = 0; k < count; ++k) {
-            const std::string_view text = table.cell(k, source);
+            const char* nativeCell = table.cellPointer(k, source);
+            const std::string_view text = cellAt(nativeCell);
             const uint64_t hash = hashText(text, caseless);
-            slots[find(table, source, text, hash)] = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1)};
+            Slot& slot = slots[find(table, source, text, hash)];
+            slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1), 0, 0};
+            if (byOffset) {
+                slot.native = static_cast<uint32_t>(nativeCell - base);
+                slot.translation = static_cast<uint32_t>(table.cellPointer(k, target) - base);
+            }
         }
     }
 
-    // The slot holding `text`, or the empty slot where it would go. With
-    // `target`, a candidate's translation is fetched while its text is
-    // compared, so a hit waits for memory three times, not four.
+    const char* nativeCell(const TranslationTable& table, const Slot& slot, int source) const
+    {
+        return byOffset ? base + slot.native : table.cellPointer(slot.row - 1, source);
+    }
+    const char* translationCell(const TranslationTable& table, const Slot& slot, int target) const
+    {
+        return byOffset ? base + slot.translation : table.cellPointer(slot.row - 1, target);
+    }
+
+    // The slot holding `text`, or the empty slot where it would go. A
+    // candidate's translation is fetched while its text is compared.
     size_t find(const TranslationTable& table, int source, std::string_view text, uint64_t hash, int target = -1) const
     {
         const auto piece = static_cast<uint32_t>(hash >> 32);
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot slot = slots[i];
+        const size_t size = slots.size();
+        for (size_t i = static_cast<size_t>((hash & 0xFFFFFFFFu) * size >> 32);; i = i + 1 == size ? 0 : i + 1) {
+            const Slot& slot = slots[i];
             if (slot.row == 0)
                 return i;
             if (slot.hash == piece) {
-                const char* const* cells = table.layout_.cells.data() + (slot.row - 1) * table.cellsPerRow_;
                 if (target >= 0)
-                    __builtin_prefetch(cells[target]);
-                const std::string_view stored = cellAt(cells[source]);
+                    __builtin_prefetch(translationCell(table, slot, target));
+                const std::string_view stored = cellAt(nativeCell(table, slot, source));
                 if (caseless ? equalFoldedWords(stored, text) : stored == text)
                     return i;
             }
         }
     }
 
-    // Row of `text`, or -1.
-    long lookup(const TranslationTable& table, int source, int target, std::string_view text) const
+    // The cell of the translation of `text`, or nullptr.
+    const char* lookup(const TranslationTable& table, int source, int target, std::string_view text) const
     {
-        return static_cast<long>(slots[find(table, source, text, hashText(text, caseless), target)].row) - 1;
+        const Slot& slot = slots[find(table, source, text, hashText(text, caseless), target)];
+        return slot.row == 0 ? nullptr : translationCell(table, slot, target);
     }
+};
+
+// The whole-text indexes of one source language and case mode, one per
+// target language, each built on its first lookup.
+struct TranslationTable::WholeTextIndexes {
+    explicit WholeTextIndexes(size_t targets) : byTarget(std::make_unique<Lazy<WholeTextIndex>[]>(targets)) {}
+    std::unique_ptr<Lazy<WholeTextIndex>[]> byTarget;
 };
 
 TranslationTable::TranslationTable() = default;
@@ -138,9 +164,10 @@ void TranslationTable::reset(ByteBuffer bytes, WordListLayout layout)
     FLanguageCount = static_cast<int>(layout_.languages.size());
     FStringCount = static_cast<int>(layout_.rowCount());
     const size_t kinds = 2 * cellsPerRow_;
-    wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndex>[]>(kinds);
+    wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
     encoding_ = std::make_unique<Lazy<TextEncoding>>();
+    scansLeft_.store(0, std::memory_order_relaxed);
 }
 
 void TranslationTable::load(ByteBuffer bytes, WordListLayout layout)
@@ -177,7 +204,7 @@ TextEncoding TranslationTable::encoding() const
 {
     if (!encoding_)
         return TextEncoding::Utf8;
-    std::call_once(encoding_->once, [&] {
+    return encoding_->get([&] {
         bool utf8 = true;
         for (const auto& name : layout_.languages)
             utf8 = utf8 && isValidUtf8(name);
@@ -192,9 +219,8 @@ TextEncoding TranslationTable::encoding() const
             for (size_t c = 0; utf8 && c < n; ++c)
                 utf8 = isValidUtf8(cell(row, static_cast<int>(c)));
         }
-        encoding_->value = std::make_unique<TextEncoding>(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+        return std::make_unique<TextEncoding>(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     });
-    return *encoding_->value;
 }
 
 int TranslationTable::LanguageByName(std::string_view name) const
@@ -205,11 +231,28 @@ int TranslationTable::LanguageByName(std::string_view name) const
     return -1;
 }
 
-const TranslationTable::WholeTextIndex& TranslationTable::wholeTextIndex(int source, bool caseSensitive) const
+const TranslationTable::WholeTextIndex& TranslationTable::wholeTextIndex(int source, bool caseSensitive,
+                                                                        int target) const
 {
-    auto& lazy = wholeTextIndexes_[2 * static_cast<size_t>(source) + caseSensitive];
-    std::call_once(lazy.once, [&] { lazy.value = std::make_unique<WholeTextIndex>(*this, source, !caseSensitive); });
-    return *lazy.value;
+    auto& indexes = wholeTextIndexes_[2 * static_cast<size_t>(source) + caseSensitive].get(
+        [&] { return std::make_unique<WholeTextIndexes>(cellsPerRow_); });
+    return indexes.byTarget[static_cast<size_t>(target)].get(
+        [&] { return std::make_unique<WholeTextIndex>(*this, source, target, !caseSensitive); });
+}
+
+long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const
+{
+    for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;) {
+        const std::string_view stored = cell(k, source);
+        if (stored.size() == text.size() && (caseSensitive ? stored == text : equalFoldedWords(stored, text)))
+            return static_cast<long>(k);
+    }
+    return -1;
+}
+
+void TranslationTable::scanBeforeIndexing(int lookups)
+{
+    scansLeft_.store(std::max(lookups, 0), std::memory_order_relaxed);
 }
 
 const SubstringIndex& TranslationTable::substringIndex(int source, bool caseSensitive) const
@@ -240,8 +283,15 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
 
     const auto inTable = [&](int language) { return language >= 0 && language <= FLanguageCount; };
     if (FStringCount > 0 && inTable(source) && inTable(target)) {
-        if (const long k = wholeTextIndex(source, options.caseSensitive).lookup(*this, source, target, filtered); k >= 0) {
-            result = cell(static_cast<size_t>(k), target);
+        // A program that said it looks up only a few texts is spared hashing them all.
+        if (scansLeft_.load(std::memory_order_relaxed) > 0 && scansLeft_.fetch_sub(1, std::memory_order_relaxed) > 0) {
+            if (const long k = scanRows(filtered, source, options.caseSensitive); k >= 0) {
+                result = cell(static_cast<size_t>(k), target);
+                return true;
+            }
+        } else if (const char* translation =
+                       wholeTextIndex(source, options.caseSensitive, target).lookup(*this, source, target, filtered)) {
+            result = cellAt(translation);
             return true;
         }
         if (options.searchSubStrings) {

@@ -4,6 +4,7 @@
 #include "kevra/core/codepage.h"
 #include "kevra/core/wordlist_file.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,8 +25,9 @@ struct TranslateOptions {
 // as they were read, and where its cells lie in them. Entry k of language 0
 // is native string k, entry k of language i its translation into language i.
 //
-// Lookups are indexed: a hash of the whole texts per source language and
-// case mode, built on the first lookup from that language, and a substring
+// Lookups are indexed: a hash of the whole texts per source language, case
+// mode and target language, built on the first lookup between those
+// languages (a few MB per pair for 100,000 texts), and a substring
 // index built on the first lookup that searches substrings (only Translate
 // and lookup with searchSubStrings build it). Both are dropped when the table
 // is replaced.
@@ -77,20 +79,47 @@ public:
     bool lookup(std::string_view text, int source, int target, const TranslateOptions& options,
                 std::string_view& result, std::string& storage) const;
 
+    // For a program that translates a few texts and ends: the next `lookups`
+    // whole-text lookups compare the native strings one by one instead of
+    // building the hash (cheaper than hashing every text for one answer).
+    // They find what the hash finds. Call it after load(), which drops it, and
+    // not while another thread uses the table.
+    void scanBeforeIndexing(int lookups);
+
 private:
     struct WholeTextIndex;
+    struct WholeTextIndexes;
     template <typename T>
     struct Lazy {
         std::once_flag once;
         std::unique_ptr<T> value;
+        std::atomic<T*> ready{nullptr}; // `value`, once built: lookups then skip call_once
+
+        template <typename Make>
+        T& get(Make&& make)
+        {
+            if (T* built = ready.load(std::memory_order_acquire))
+                return *built;
+            std::call_once(once, [&] {
+                value = make();
+                ready.store(value.get(), std::memory_order_release);
+            });
+            return *value;
+        }
     };
 
     void reset(ByteBuffer bytes, WordListLayout layout);
     std::string_view cell(size_t row, int language) const
     {
-        return cellAt(layout_.cells[row * cellsPerRow_ + static_cast<size_t>(language)]);
+        return cellAt(cellPointer(row, language));
     }
-    const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive) const;
+    const char* cellPointer(size_t row, int language) const
+    {
+        return layout_.cells[row * cellsPerRow_ + static_cast<size_t>(language)];
+    }
+    const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive, int target) const;
+    // Row of the last native string equal to `text`, or -1, without an index.
+    long scanRows(std::string_view text, int source, bool caseSensitive) const;
     const SubstringIndex& substringIndex(int source, bool caseSensitive) const;
 
     ByteBuffer bytes_;
@@ -101,7 +130,8 @@ private:
 
     std::unique_ptr<Lazy<TextEncoding>> encoding_;
     // One of each per source language and case mode.
-    std::unique_ptr<Lazy<WholeTextIndex>[]> wholeTextIndexes_;
+    std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
+    mutable std::atomic<int> scansLeft_{0};
     std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;
 };
 

@@ -3,6 +3,7 @@
 #include "kevra/core/byte_buffer.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -53,9 +54,11 @@ inline char* putCell(char* p, std::string_view text)
 }
 
 // An allocator that leaves new elements of a plain type uninitialised, so
-// that a table that is filled right after it grows is not cleared first.
+// that a table that is filled right after it grows is not cleared first; a
+// large table lies in huge pages where it can (allocateTable).
 template <typename T>
 struct UninitializedAllocator : std::allocator<T> {
+    using value_type = T;
     template <typename U>
     struct rebind {
         using other = UninitializedAllocator<U>;
@@ -63,6 +66,13 @@ struct UninitializedAllocator : std::allocator<T> {
     UninitializedAllocator() = default;
     template <typename U>
     UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(allocateTable(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
     template <typename U>
     void construct(U* p) noexcept
     {

@@ -195,6 +195,66 @@ TEST(TranslationTable, KeepsTheTableLanguageMajor)
     EXPECT_EQ(table.entry(0, 4), "");
 }
 
+TEST(TranslationTable, ScannedLookupsFindWhatTheIndexesFind)
+{
+    // Equal natives in both case modes, empty cells, Windows-1252 bytes,
+    // texts alike in their first eight bytes, and a text found only as a
+    // translation (source 1).
+    const kevra::WordListContents list{{"L1", "L2"},
+                                       {{"Same", "three", "drei"},
+                                        {"", "empty", "leer"},
+                                        {"caf\xE9 au lait", "koffie", ""},
+                                        {"SAME", "seven", "sieben"},
+                                        {"settings file", "A", "a"},
+                                        {"settings files", "B", "b"},
+                                        {"Same", "", "last"},
+                                        {"only", "Same", "x"}}};
+    const std::vector<std::string> texts{"Same", "same", "SAME", "", "&", "CAF\xE9 AU LAIT", "caf\xC9 au lait",
+                                         "settings file", "SETTINGS FILES", "settings", "only", "&only", "nothing"};
+    TranslationTable indexed, scanned;
+    indexed.load(list);
+    scanned.load(list);
+    for (const std::string& text : texts)
+        for (int source : {0, 1})
+            for (int target : {0, 1, 2})
+                for (bool caseSensitive : {false, true})
+                    for (bool filterSymbols : {false, true}) {
+                        const TranslateOptions options{filterSymbols, caseSensitive, false};
+                        bool foundIndexed = false, foundScanned = false;
+                        const std::string expected = indexed.Translate(text, source, target, options, &foundIndexed);
+                        scanned.scanBeforeIndexing(1);
+                        EXPECT_EQ(scanned.Translate(text, source, target, options, &foundScanned), expected)
+                            << text << " " << source << "->" << target << " " << caseSensitive;
+                        EXPECT_EQ(foundScanned, foundIndexed) << text;
+                    }
+    // The highest index wins in both.
+    scanned.scanBeforeIndexing(1);
+    EXPECT_EQ(scanned.Translate("same", 0, 2, {}), "last");
+    EXPECT_EQ(indexed.Translate("same", 0, 2, {}), "last");
+    EXPECT_EQ(indexed.Translate("SAME", 0, 1, {false, true, false}), "seven");
+}
+
+TEST(TranslationTable, EachTargetLanguageGivesItsOwnTranslation)
+{
+    // One index per source and target: switching targets back and forth
+    // never answers with another language's cell.
+    kevra::WordListContents list{{"L1", "L2", "L3"}, {}};
+    for (int k = 0; k < 200; ++k) {
+        const std::string n = std::to_string(k);
+        list.rows.push_back({"text " + n, "one " + n, "two " + n, "three " + n});
+    }
+    TranslationTable table;
+    table.load(list);
+    for (int round = 0; round < 2; ++round)
+        for (int target : {3, 1, 0, 2})
+            for (int k = 0; k < 200; k += 13) {
+                const auto& row = list.rows[static_cast<size_t>(k)];
+                const std::string& expected = row[static_cast<size_t>(target)];
+                EXPECT_EQ(table.Translate("TEXT " + std::to_string(k), 0, target, {}), expected);
+                EXPECT_EQ(table.Translate(row[2], 2, target, {false, true, false}), expected);
+            }
+}
+
 TEST(TranslationTable, LookupsFromSeveralThreadsAtOnceGiveTheOneThreadResults)
 {
     kevra::WordListContents list{{"L1", "L2"}, {}};

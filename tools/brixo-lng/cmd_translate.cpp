@@ -182,6 +182,11 @@ Command translateCommand()
                 texts = readStdinLines();
                 where = "line ";
             }
+            // A few texts are found faster by comparing them with every native
+            // string than by hashing all of them first.
+            constexpr size_t kScannedTexts = 4;
+            if (texts.size() <= kScannedTexts)
+                table.scanBeforeIndexing(static_cast<int>(texts.size()));
             std::string translated;
             for (size_t i = 0; i < texts.size(); ++i) {
                 std::string text;
