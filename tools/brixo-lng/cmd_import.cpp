@@ -51,6 +51,62 @@ kevra::WordListContents readForeign(const std::string& format, const std::string
     return table;
 }
 
+// The word list as views of its cells, row after row: at first into the
+// file's bytes, which it keeps; a cell the import sets views the new text.
+struct ListCells {
+    kevra::ByteBuffer bytes;
+    std::vector<std::string> languages;
+    std::vector<std::string_view> cells;
+    size_t width = 1; // cells per row
+
+    size_t rows() const { return cells.size() / width; }
+    std::string_view& cell(size_t row, size_t c) { return cells[row * width + c]; }
+
+    // Rows of `wider` cells, the new ones empty.
+    void widen(size_t wider)
+    {
+        std::vector<std::string_view> out;
+        out.reserve(rows() * wider);
+        for (size_t j = 0; j < rows(); ++j) {
+            out.insert(out.end(), cells.begin() + static_cast<ptrdiff_t>(j * width),
+                       cells.begin() + static_cast<ptrdiff_t>((j + 1) * width));
+            out.resize(out.size() + wider - width);
+        }
+        cells = std::move(out);
+        width = wider;
+    }
+
+    // The file's bytes, built in one buffer of their exact size.
+    kevra::ByteBuffer fileBytes() const
+    {
+        size_t total = 4;
+        for (const auto& name : languages)
+            total += 4 + name.size();
+        for (const auto text : cells)
+            total += 4 + text.size();
+        kevra::ByteBuffer out(total);
+        char* p = kevra::putInteger(out.data(), static_cast<uint32_t>(languages.size()));
+        for (const auto& name : languages)
+            p = kevra::putCell(p, name);
+        for (const auto text : cells)
+            p = kevra::putCell(p, text);
+        return out;
+    }
+};
+
+ListCells readListCells(const std::string& path)
+{
+    ListCells list;
+    kevra::WordListLayout layout;
+    readLayout(path, list.bytes, layout);
+    list.languages = std::move(layout.languages);
+    list.width = list.languages.size() + 1;
+    list.cells.reserve(layout.cells.size());
+    for (const char* cell : layout.cells)
+        list.cells.push_back(kevra::cellAt(cell));
+    return list;
+}
+
 } // namespace
 
 Command importCommand()
@@ -86,8 +142,8 @@ Command importCommand()
             if (a.has("--language") && format != "po")
                 throw CliError("--language is for PO files, which name one language");
 
-            kevra::WordListContents list = readContents(a.operands[0]);
-            auto encoding = formats::listEncoding(list);
+            ListCells list = readListCells(a.operands[0]);
+            auto encoding = formats::listEncoding(list.languages, list.cells);
             if (const auto e = a.value("--encoding")) {
                 if (*e == "utf-8" || *e == "UTF-8")
                     encoding = kevra::TextEncoding::Utf8;
@@ -98,33 +154,36 @@ Command importCommand()
             }
             const std::string inName = inputName(in);
             const std::string text = readInput(in);
+            // The list's changed and added cells view these texts.
             const auto foreign = aboutFile(inName, [&] {
                 return formats::contentsFromUtf8(readForeign(format, text, inName, a.value("--language"), out), encoding);
             });
 
             // Languages: the list's own where the names match, else added.
             std::vector<size_t> column;
+            const size_t ownLanguages = list.languages.size();
             for (const auto& name : foreign.languages) {
-                int k = findLanguageNamed(list, name);
+                int k = findLanguageNamed(list.languages, name);
                 if (k < 0) {
                     list.languages.push_back(name);
-                    for (auto& row : list.rows)
-                        row.emplace_back();
                     k = static_cast<int>(list.languages.size()) - 1;
                 }
                 column.push_back(static_cast<size_t>(k) + 1);
             }
-            const size_t cells = list.languages.size() + 1;
+            if (list.languages.size() != ownLanguages)
+                list.widen(list.languages.size() + 1);
+            const size_t cells = list.width;
+            const size_t listRows = list.rows();
 
             // The rows of each native string: the first in `firstRow`, the
-            // others chained through `nextRow`. The keys are the list's own
-            // cells, which stay where they are from here on (rows added
-            // later move as vectors, their cells untouched).
+            // others chained through `nextRow`. The keys view the list's
+            // bytes or the foreign texts, neither of which moves.
             std::unordered_map<std::string_view, size_t> firstRow;
-            std::vector<size_t> nextRow(list.rows.size(), kNoRow);
-            firstRow.reserve(list.rows.size() + foreign.rows.size());
-            for (size_t j = list.rows.size(); j-- > 0;) {
-                auto [it, added] = firstRow.try_emplace(list.rows[j][0], j);
+            std::vector<size_t> nextRow(listRows, kNoRow);
+            firstRow.reserve(listRows + foreign.rows.size());
+            list.cells.reserve((listRows + foreign.rows.size()) * cells);
+            for (size_t j = listRows; j-- > 0;) {
+                auto [it, added] = firstRow.try_emplace(list.cell(j, 0), j);
                 if (!added) {
                     nextRow[j] = it->second;
                     it->second = j;
@@ -134,19 +193,20 @@ Command importCommand()
                 auto it = firstRow.find(row[0]);
                 if (it == firstRow.end()) {
                     out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
-                    list.rows.emplace_back(cells);
-                    list.rows.back()[0] = row[0];
+                    list.cells.resize(list.cells.size() + cells);
+                    list.cell(list.rows() - 1, 0) = row[0];
                     nextRow.push_back(kNoRow);
-                    it = firstRow.emplace(list.rows.back()[0], list.rows.size() - 1).first;
+                    it = firstRow.emplace(row[0], list.rows() - 1).first;
                 }
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
                         continue;
                     for (size_t j = it->second; j != kNoRow; j = nextRow[j])
-                        list.rows[j][column[c]] = row[c + 1];
+                        list.cell(j, column[c]) = row[c + 1];
                 }
             }
-            writeOutput(*a.value("-o"), kevra::serializeWordList(list));
+            const kevra::ByteBuffer bytes = list.fileBytes();
+            writeOutput(*a.value("-o"), bytes.view());
         },
     };
 }

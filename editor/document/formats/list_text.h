@@ -11,10 +11,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brixo::formats {
 
 kevra::TextEncoding listEncoding(const kevra::WordListContents& contents);
+// The same for a list held as views (names, then every cell).
+kevra::TextEncoding listEncoding(const std::vector<std::string>& names, const std::vector<std::string_view>& cells);
 
 // The cell as UTF-8.
 std::string cellToUtf8(std::string_view bytes, kevra::TextEncoding encoding);
