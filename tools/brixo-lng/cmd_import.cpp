@@ -9,7 +9,8 @@
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/xliff.h"
 
-#include <unordered_map>
+#include <bit>
+#include <functional>
 
 namespace brixo::lng {
 
@@ -92,6 +93,38 @@ struct ListCells {
             p = kevra::putCell(p, text);
         return out;
     }
+};
+
+// The first row of each native string, by open addressing: a table of row
+// numbers at most half full, the strings themselves held by the caller.
+class RowIndex {
+public:
+    explicit RowIndex(size_t keys) : slots_(std::bit_ceil(2 * keys + 2)) {}
+
+    // The row of `key` (kNoRow when it has none yet, to be set by the
+    // caller); `nativeOf(row)` gives a row's native string.
+    template <typename NativeOf>
+    size_t& slot(std::string_view key, const NativeOf& nativeOf)
+    {
+        const size_t hash = std::hash<std::string_view>{}(key);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.row == kNoRow) {
+                s.hash = hash;
+                return s.row;
+            }
+            if (s.hash == hash && nativeOf(s.row) == key)
+                return s.row;
+        }
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t row = kNoRow;
+    };
+    std::vector<Slot> slots_;
 };
 
 ListCells readListCells(const std::string& path)
@@ -178,30 +211,29 @@ Command importCommand()
             // The rows of each native string: the first in `firstRow`, the
             // others chained through `nextRow`. The keys view the list's
             // bytes or the foreign texts, neither of which moves.
-            std::unordered_map<std::string_view, size_t> firstRow;
+            RowIndex firstRow(listRows + foreign.rows.size());
             std::vector<size_t> nextRow(listRows, kNoRow);
-            firstRow.reserve(listRows + foreign.rows.size());
             list.cells.reserve((listRows + foreign.rows.size()) * cells);
+            const auto nativeOf = [&](size_t j) { return list.cells[j * cells]; };
             for (size_t j = listRows; j-- > 0;) {
-                auto [it, added] = firstRow.try_emplace(list.cell(j, 0), j);
-                if (!added) {
-                    nextRow[j] = it->second;
-                    it->second = j;
-                }
+                size_t& first = firstRow.slot(list.cells[j * cells], nativeOf);
+                if (first != kNoRow)
+                    nextRow[j] = first;
+                first = j;
             }
             for (const auto& row : foreign.rows) {
-                auto it = firstRow.find(row[0]);
-                if (it == firstRow.end()) {
+                size_t& first = firstRow.slot(row[0], nativeOf);
+                if (first == kNoRow) {
                     out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
                     list.cells.resize(list.cells.size() + cells);
                     list.cell(list.rows() - 1, 0) = row[0];
                     nextRow.push_back(kNoRow);
-                    it = firstRow.emplace(row[0], list.rows() - 1).first;
+                    first = list.rows() - 1;
                 }
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
                         continue;
-                    for (size_t j = it->second; j != kNoRow; j = nextRow[j])
+                    for (size_t j = first; j != kNoRow; j = nextRow[j])
                         list.cell(j, column[c]) = row[c + 1];
                 }
             }
