@@ -9,6 +9,8 @@
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/xliff.h"
 
+#include "kevra/core/codepage.h"
+
 #include <bit>
 #include <functional>
 
@@ -176,7 +178,10 @@ Command importCommand()
                 throw CliError("--language is for PO files, which name one language");
 
             ListCells list = readListCells(a.operands[0]);
-            auto encoding = formats::listEncoding(list.languages, list.cells);
+            // Bytes all ASCII (plain text in cells shorter than 128 bytes):
+            // UTF-8 without a look at each cell.
+            auto encoding = kevra::isAscii(list.bytes.view()) ? kevra::TextEncoding::Utf8
+                                                              : formats::listEncoding(list.languages, list.cells);
             if (const auto e = a.value("--encoding")) {
                 if (*e == "utf-8" || *e == "UTF-8")
                     encoding = kevra::TextEncoding::Utf8;
