@@ -11,6 +11,7 @@
 
 #include "kevra/core/codepage.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -54,26 +55,42 @@ kevra::WordListContents readForeign(const std::string& format, const std::string
     return table;
 }
 
-// The word list as views of its cells, row after row: at first into the
-// file's bytes, which it keeps; a cell the import sets views the new text.
+// The word list as its cells, row after row, each a pointer to a cell as
+// the file holds it (length, then bytes): at first into the file's bytes,
+// which it keeps, so that reading copies no text; a cell the import sets
+// points into `texts`, where the new texts are written the same way.
 struct ListCells {
+    using Cells = std::vector<const char*, kevra::UninitializedAllocator<const char*>>;
+    static constexpr char kEmpty[4] = {};
+
     kevra::ByteBuffer bytes;
     std::vector<std::string> languages;
-    std::vector<std::string_view> cells;
+    Cells cells;
     size_t width = 1; // cells per row
+    std::string texts;
 
     size_t rows() const { return cells.size() / width; }
-    std::string_view& cell(size_t row, size_t c) { return cells[row * width + c]; }
+    const char*& cell(size_t row, size_t c) { return cells[row * width + c]; }
+    std::string_view text(size_t row, size_t c) const { return kevra::cellAt(cells[row * width + c]); }
+
+    // Room for `size` bytes of new cells: `keep` never moves them.
+    void reserveTexts(size_t size) { texts.reserve(size); }
+    const char* keep(std::string_view text)
+    {
+        const size_t at = texts.size();
+        texts.resize(at + 4 + text.size());
+        kevra::putCell(texts.data() + at, text);
+        return texts.data() + at;
+    }
 
     // Rows of `wider` cells, the new ones empty.
     void widen(size_t wider)
     {
-        std::vector<std::string_view> out;
-        out.reserve(rows() * wider);
+        Cells out(rows() * wider);
         for (size_t j = 0; j < rows(); ++j) {
-            out.insert(out.end(), cells.begin() + static_cast<ptrdiff_t>(j * width),
-                       cells.begin() + static_cast<ptrdiff_t>((j + 1) * width));
-            out.resize(out.size() + wider - width);
+            std::copy_n(cells.begin() + static_cast<ptrdiff_t>(j * width), width,
+                        out.begin() + static_cast<ptrdiff_t>(j * wider));
+            std::fill_n(out.begin() + static_cast<ptrdiff_t>(j * wider + width), wider - width, kEmpty);
         }
         cells = std::move(out);
         width = wider;
@@ -85,14 +102,14 @@ struct ListCells {
         size_t total = 4;
         for (const auto& name : languages)
             total += 4 + name.size();
-        for (const auto text : cells)
-            total += 4 + text.size();
+        for (const char* cell : cells)
+            total += 4 + kevra::cellAt(cell).size();
         kevra::ByteBuffer out(total);
         char* p = kevra::putInteger(out.data(), static_cast<uint32_t>(languages.size()));
         for (const auto& name : languages)
             p = kevra::putCell(p, name);
-        for (const auto text : cells)
-            p = kevra::putCell(p, text);
+        for (const char* cell : cells)
+            p = kevra::putCell(p, kevra::cellAt(cell));
         return out;
     }
 };
@@ -129,16 +146,17 @@ private:
     std::vector<Slot> slots_;
 };
 
-ListCells readListCells(const std::string& path)
+ListCells readListCells(const std::string& path, kevra::TextEncoding& encoding)
 {
     ListCells list;
     kevra::WordListLayout layout;
     readLayout(path, list.bytes, layout);
+    // Bytes all ASCII (plain text in cells shorter than 128 bytes): UTF-8
+    // without a look at each cell.
+    encoding = kevra::isAscii(list.bytes.view()) ? kevra::TextEncoding::Utf8 : formats::listEncoding(layout);
     list.languages = std::move(layout.languages);
     list.width = list.languages.size() + 1;
-    list.cells.reserve(layout.cells.size());
-    for (const char* cell : layout.cells)
-        list.cells.push_back(kevra::cellAt(cell));
+    list.cells = std::move(layout.cells);
     return list;
 }
 
@@ -177,11 +195,8 @@ Command importCommand()
             if (a.has("--language") && format != "po")
                 throw CliError("--language is for PO files, which name one language");
 
-            ListCells list = readListCells(a.operands[0]);
-            // Bytes all ASCII (plain text in cells shorter than 128 bytes):
-            // UTF-8 without a look at each cell.
-            auto encoding = kevra::isAscii(list.bytes.view()) ? kevra::TextEncoding::Utf8
-                                                              : formats::listEncoding(list.languages, list.cells);
+            kevra::TextEncoding encoding;
+            ListCells list = readListCells(a.operands[0], encoding);
             if (const auto e = a.value("--encoding")) {
                 if (*e == "utf-8" || *e == "UTF-8")
                     encoding = kevra::TextEncoding::Utf8;
@@ -218,10 +233,14 @@ Command importCommand()
             // bytes or the foreign texts, neither of which moves.
             RowIndex firstRow(listRows + foreign.rows.size());
             std::vector<size_t> nextRow(listRows, kNoRow);
-            list.cells.reserve((listRows + foreign.rows.size()) * cells);
-            const auto nativeOf = [&](size_t j) { return list.cells[j * cells]; };
+            size_t textBytes = 0;
+            for (const auto& row : foreign.rows)
+                for (const auto& text : row)
+                    textBytes += 4 + text.size();
+            list.reserveTexts(textBytes);
+            const auto nativeOf = [&](size_t j) { return list.text(j, 0); };
             for (size_t j = listRows; j-- > 0;) {
-                size_t& first = firstRow.slot(list.cells[j * cells], nativeOf);
+                size_t& first = firstRow.slot(list.text(j, 0), nativeOf);
                 if (first != kNoRow)
                     nextRow[j] = first;
                 first = j;
@@ -230,16 +249,17 @@ Command importCommand()
                 size_t& first = firstRow.slot(row[0], nativeOf);
                 if (first == kNoRow) {
                     out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
-                    list.cells.resize(list.cells.size() + cells);
-                    list.cell(list.rows() - 1, 0) = row[0];
+                    list.cells.resize(list.cells.size() + cells, ListCells::kEmpty);
+                    list.cell(list.rows() - 1, 0) = list.keep(row[0]);
                     nextRow.push_back(kNoRow);
                     first = list.rows() - 1;
                 }
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
                         continue;
+                    const char* text = list.keep(row[c + 1]);
                     for (size_t j = first; j != kNoRow; j = nextRow[j])
-                        list.cell(j, column[c]) = row[c + 1];
+                        list.cell(j, column[c]) = text;
                 }
             }
             const kevra::ByteBuffer bytes = list.fileBytes();

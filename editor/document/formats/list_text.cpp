@@ -25,13 +25,13 @@ kevra::TextEncoding listEncoding(const kevra::WordListContents& contents)
     return kevra::TextEncoding::Utf8;
 }
 
-kevra::TextEncoding listEncoding(const std::vector<std::string>& names, const std::vector<std::string_view>& cells)
+kevra::TextEncoding listEncoding(const kevra::WordListLayout& layout)
 {
-    for (const auto& name : names)
+    for (const auto& name : layout.languages)
         if (!kevra::isValidUtf8(name))
             return kevra::TextEncoding::Windows1252;
-    for (const auto cell : cells)
-        if (!isUtf8Cell(cell))
+    for (const char* cell : layout.cells)
+        if (!isUtf8Cell(kevra::cellAt(cell)))
             return kevra::TextEncoding::Windows1252;
     return kevra::TextEncoding::Utf8;
 }

@@ -11,13 +11,12 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace brixo::formats {
 
 kevra::TextEncoding listEncoding(const kevra::WordListContents& contents);
-// The same for a list held as views (names, then every cell).
-kevra::TextEncoding listEncoding(const std::vector<std::string>& names, const std::vector<std::string_view>& cells);
+// The same for a list laid out in its file's bytes.
+kevra::TextEncoding listEncoding(const kevra::WordListLayout& layout);
 
 // The cell as UTF-8.
 std::string cellToUtf8(std::string_view bytes, kevra::TextEncoding encoding);
