@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <functional>
 
 namespace brixo::lng {
@@ -115,33 +116,41 @@ struct ListCells {
 };
 
 // The first row of each native string, by open addressing: a table of row
-// numbers at most half full, the strings themselves held by the caller.
+// numbers at most half full, 8 bytes a slot so that more of it stays in
+// the cache, the strings themselves held by the caller.
 class RowIndex {
 public:
-    explicit RowIndex(size_t keys) : slots_(std::bit_ceil(2 * keys + 2)) {}
+    static constexpr uint32_t kNone = UINT32_MAX;
 
-    // The row of `key` (kNoRow when it has none yet, to be set by the
+    explicit RowIndex(size_t keys) : slots_(std::bit_ceil(2 * keys + 2))
+    {
+        if (keys >= kNone)
+            throw kevra::IoError("too many rows");
+    }
+
+    // The row of `key` (kNone when it has none yet, to be set by the
     // caller); `nativeOf(row)` gives a row's native string.
     template <typename NativeOf>
-    size_t& slot(std::string_view key, const NativeOf& nativeOf)
+    uint32_t& slot(std::string_view key, const NativeOf& nativeOf)
     {
         const size_t hash = std::hash<std::string_view>{}(key);
+        const auto tag = static_cast<uint32_t>(hash >> 32);
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
-            if (s.row == kNoRow) {
-                s.hash = hash;
+            if (s.row == kNone) {
+                s.tag = tag;
                 return s.row;
             }
-            if (s.hash == hash && nativeOf(s.row) == key)
+            if (s.tag == tag && nativeOf(s.row) == key)
                 return s.row;
         }
     }
 
 private:
     struct Slot {
-        size_t hash = 0;
-        size_t row = kNoRow;
+        uint32_t tag = 0;
+        uint32_t row = kNone;
     };
     std::vector<Slot> slots_;
 };
@@ -240,19 +249,19 @@ Command importCommand()
             list.reserveTexts(textBytes);
             const auto nativeOf = [&](size_t j) { return list.text(j, 0); };
             for (size_t j = listRows; j-- > 0;) {
-                size_t& first = firstRow.slot(list.text(j, 0), nativeOf);
-                if (first != kNoRow)
+                uint32_t& first = firstRow.slot(list.text(j, 0), nativeOf);
+                if (first != RowIndex::kNone)
                     nextRow[j] = first;
-                first = j;
+                first = static_cast<uint32_t>(j);
             }
             for (const auto& row : foreign.rows) {
-                size_t& first = firstRow.slot(row[0], nativeOf);
-                if (first == kNoRow) {
+                uint32_t& first = firstRow.slot(row[0], nativeOf);
+                if (first == RowIndex::kNone) {
                     out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
                     list.cells.resize(list.cells.size() + cells, ListCells::kEmpty);
                     list.cell(list.rows() - 1, 0) = list.keep(row[0]);
                     nextRow.push_back(kNoRow);
-                    first = list.rows() - 1;
+                    first = static_cast<uint32_t>(list.rows() - 1);
                 }
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
