@@ -130,6 +130,33 @@ TEST(ExportImportCommands, ImportKeepsTranslationsThatTheFileLeavesEmptyAndMatch
                      "brixo-lng: " + po + ": a string the list lacks, added: New\n");
 }
 
+TEST(ExportImportCommands, ImportSetsEveryRowOfAStringAndWidensTheRowsForANewLanguage)
+{
+    // "Save" has a negative length for its empty DE cell, which the file
+    // then holds as an empty text of length 0.
+    std::string bytes = kevra::serializeWordList({{"DE"}, {{"Open", "Auf"}, {"Save", ""}, {"Open", "Offen"}}});
+    const std::string empty("Save\0\0\0\0", 8);
+    ASSERT_NE(bytes.find(empty), std::string::npos);
+    bytes.replace(bytes.find(empty), empty.size(), std::string("Save\xFF\xFF\xFF\xFF", 8));
+    const Contents expected{{"DE", "FR"},
+                            {{"Open", "Ge\xC3\xB6" "ffnet", "Ouvrir"},
+                             {"Save", "", "Enregistrer"},
+                             {"Open", "Ge\xC3\xB6" "ffnet", "Ouvrir"},
+                             {"Quit", "Beenden", "Quitter"}}};
+    for (const bool fromStdin : {false, true}) {
+        SCOPED_TRACE(fromStdin ? "standard input" : "file");
+        TempDir dir;
+        const auto list = dir.write("list.lng", bytes);
+        const auto csv = dir.write("l.csv", "native,FR,de\nOpen,Ouvrir,Ge\xC3\xB6" "ffnet\nSave,Enregistrer,\n"
+                                            "Quit,Quitter,Beenden\n");
+        const auto r = runTool(BRIXO_LNG_EXE, {"import", fromStdin ? "-" : list, csv, "-o", dir.file("out.lng")}, dir,
+                               fromStdin ? bytes : "");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(TempDir::read(dir.file("out.lng")), kevra::serializeWordList(expected));
+        EXPECT_EQ(r.err, "brixo-lng: " + csv + ": a string the list lacks, added: Quit\n");
+    }
+}
+
 TEST(ExportImportCommands, PoNotesWhatItCannotHold)
 {
     TempDir dir;

@@ -9,7 +9,12 @@
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/xliff.h"
 
-#include <unordered_map>
+#include "kevra/core/codepage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 
 namespace brixo::lng {
 
@@ -51,6 +56,119 @@ kevra::WordListContents readForeign(const std::string& format, const std::string
     return table;
 }
 
+// The word list as its cells, row after row, each a pointer to a cell as
+// the file holds it (length, then bytes): at first into the file's bytes,
+// which it keeps, so that reading copies no text; a cell the import sets
+// points into `texts`, where the new texts are written the same way.
+struct ListCells {
+    using Cells = std::vector<const char*, kevra::UninitializedAllocator<const char*>>;
+    static constexpr char kEmpty[4] = {};
+
+    kevra::ByteBuffer bytes;
+    std::vector<std::string> languages;
+    Cells cells;
+    size_t width = 1; // cells per row
+    std::string texts;
+
+    size_t rows() const { return cells.size() / width; }
+    const char*& cell(size_t row, size_t c) { return cells[row * width + c]; }
+    std::string_view text(size_t row, size_t c) const { return kevra::cellAt(cells[row * width + c]); }
+
+    // Room for `size` bytes of new cells: `keep` never moves them.
+    void reserveTexts(size_t size) { texts.reserve(size); }
+    const char* keep(std::string_view text)
+    {
+        const size_t at = texts.size();
+        texts.resize(at + 4 + text.size());
+        kevra::putCell(texts.data() + at, text);
+        return texts.data() + at;
+    }
+
+    // Rows of `wider` cells, the new ones empty.
+    void widen(size_t wider)
+    {
+        Cells out(rows() * wider);
+        for (size_t j = 0; j < rows(); ++j) {
+            std::copy_n(cells.begin() + static_cast<ptrdiff_t>(j * width), width,
+                        out.begin() + static_cast<ptrdiff_t>(j * wider));
+            std::fill_n(out.begin() + static_cast<ptrdiff_t>(j * wider + width), wider - width, kEmpty);
+        }
+        cells = std::move(out);
+        width = wider;
+    }
+
+    // The file's bytes, built in one buffer of their exact size.
+    kevra::ByteBuffer fileBytes() const
+    {
+        size_t total = 4;
+        for (const auto& name : languages)
+            total += 4 + name.size();
+        for (const char* cell : cells)
+            total += 4 + kevra::cellAt(cell).size();
+        kevra::ByteBuffer out(total);
+        char* p = kevra::putInteger(out.data(), static_cast<uint32_t>(languages.size()));
+        for (const auto& name : languages)
+            p = kevra::putCell(p, name);
+        for (const char* cell : cells)
+            p = kevra::putCell(p, kevra::cellAt(cell));
+        return out;
+    }
+};
+
+// The first row of each native string, by open addressing: a table of row
+// numbers at most half full, 8 bytes a slot so that more of it stays in
+// the cache, the strings themselves held by the caller.
+class RowIndex {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    explicit RowIndex(size_t keys) : slots_(std::bit_ceil(2 * keys + 2))
+    {
+        if (keys >= kNone)
+            throw kevra::IoError("too many rows");
+    }
+
+    // The row of `key` (kNone when it has none yet, to be set by the
+    // caller); `nativeOf(row)` gives a row's native string.
+    template <typename NativeOf>
+    uint32_t& slot(std::string_view key, const NativeOf& nativeOf)
+    {
+        const size_t hash = std::hash<std::string_view>{}(key);
+        const auto tag = static_cast<uint32_t>(hash >> 32);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.row == kNone) {
+                s.tag = tag;
+                return s.row;
+            }
+            if (s.tag == tag && nativeOf(s.row) == key)
+                return s.row;
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t tag = 0;
+        uint32_t row = kNone;
+    };
+    std::vector<Slot> slots_;
+};
+
+ListCells readListCells(const std::string& path, kevra::TextEncoding& encoding)
+{
+    ListCells list;
+    kevra::WordListLayout layout;
+    readLayout(path, list.bytes, layout);
+    // Bytes all ASCII (plain text in cells shorter than 128 bytes): UTF-8
+    // without a look at each cell.
+    encoding = kevra::isAscii(list.bytes.view()) ? kevra::TextEncoding::Utf8 : formats::listEncoding(layout);
+    list.languages = std::move(layout.languages);
+    list.width = list.languages.size() + 1;
+    list.cells = std::move(layout.cells);
+    return list;
+}
+
 } // namespace
 
 Command importCommand()
@@ -86,8 +204,8 @@ Command importCommand()
             if (a.has("--language") && format != "po")
                 throw CliError("--language is for PO files, which name one language");
 
-            kevra::WordListContents list = readContents(a.operands[0]);
-            auto encoding = formats::listEncoding(list);
+            kevra::TextEncoding encoding;
+            ListCells list = readListCells(a.operands[0], encoding);
             if (const auto e = a.value("--encoding")) {
                 if (*e == "utf-8" || *e == "UTF-8")
                     encoding = kevra::TextEncoding::Utf8;
@@ -98,55 +216,63 @@ Command importCommand()
             }
             const std::string inName = inputName(in);
             const std::string text = readInput(in);
+            // The list's changed and added cells view these texts.
             const auto foreign = aboutFile(inName, [&] {
                 return formats::contentsFromUtf8(readForeign(format, text, inName, a.value("--language"), out), encoding);
             });
 
             // Languages: the list's own where the names match, else added.
             std::vector<size_t> column;
+            const size_t ownLanguages = list.languages.size();
             for (const auto& name : foreign.languages) {
-                int k = findLanguageNamed(list, name);
+                int k = findLanguageNamed(list.languages, name);
                 if (k < 0) {
                     list.languages.push_back(name);
-                    for (auto& row : list.rows)
-                        row.emplace_back();
                     k = static_cast<int>(list.languages.size()) - 1;
                 }
                 column.push_back(static_cast<size_t>(k) + 1);
             }
-            const size_t cells = list.languages.size() + 1;
+            if (list.languages.size() != ownLanguages)
+                list.widen(list.languages.size() + 1);
+            const size_t cells = list.width;
+            const size_t listRows = list.rows();
 
             // The rows of each native string: the first in `firstRow`, the
-            // others chained through `nextRow`. The keys are the list's own
-            // cells, which stay where they are from here on (rows added
-            // later move as vectors, their cells untouched).
-            std::unordered_map<std::string_view, size_t> firstRow;
-            std::vector<size_t> nextRow(list.rows.size(), kNoRow);
-            firstRow.reserve(list.rows.size() + foreign.rows.size());
-            for (size_t j = list.rows.size(); j-- > 0;) {
-                auto [it, added] = firstRow.try_emplace(list.rows[j][0], j);
-                if (!added) {
-                    nextRow[j] = it->second;
-                    it->second = j;
-                }
+            // others chained through `nextRow`. The keys view the list's
+            // bytes or the foreign texts, neither of which moves.
+            RowIndex firstRow(listRows + foreign.rows.size());
+            std::vector<size_t> nextRow(listRows, kNoRow);
+            size_t textBytes = 0;
+            for (const auto& row : foreign.rows)
+                for (const auto& text : row)
+                    textBytes += 4 + text.size();
+            list.reserveTexts(textBytes);
+            const auto nativeOf = [&](size_t j) { return list.text(j, 0); };
+            for (size_t j = listRows; j-- > 0;) {
+                uint32_t& first = firstRow.slot(list.text(j, 0), nativeOf);
+                if (first != RowIndex::kNone)
+                    nextRow[j] = first;
+                first = static_cast<uint32_t>(j);
             }
             for (const auto& row : foreign.rows) {
-                auto it = firstRow.find(row[0]);
-                if (it == firstRow.end()) {
+                uint32_t& first = firstRow.slot(row[0], nativeOf);
+                if (first == RowIndex::kNone) {
                     out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
-                    list.rows.emplace_back(cells);
-                    list.rows.back()[0] = row[0];
+                    list.cells.resize(list.cells.size() + cells, ListCells::kEmpty);
+                    list.cell(list.rows() - 1, 0) = list.keep(row[0]);
                     nextRow.push_back(kNoRow);
-                    it = firstRow.emplace(list.rows.back()[0], list.rows.size() - 1).first;
+                    first = static_cast<uint32_t>(list.rows() - 1);
                 }
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
                         continue;
-                    for (size_t j = it->second; j != kNoRow; j = nextRow[j])
-                        list.rows[j][column[c]] = row[c + 1];
+                    const char* text = list.keep(row[c + 1]);
+                    for (size_t j = first; j != kNoRow; j = nextRow[j])
+                        list.cell(j, column[c]) = text;
                 }
             }
-            writeOutput(*a.value("-o"), kevra::serializeWordList(list));
+            const kevra::ByteBuffer bytes = list.fileBytes();
+            writeOutput(*a.value("-o"), bytes.view());
         },
     };
 }

@@ -91,6 +91,22 @@ kevra::WordListContents readContents(const std::string& path)
     return aboutFile(inputName(path), [&] { return kevra::parseWordListStrict(bytes); });
 }
 
+void readLayout(const std::string& path, kevra::ByteBuffer& bytes, kevra::WordListLayout& layout)
+{
+    if (isStandardStream(path)) {
+        const std::string text = readInput(path);
+        bytes = kevra::ByteBuffer(text.size());
+        if (!text.empty())
+            std::memcpy(bytes.data(), text.data(), text.size());
+    }
+    aboutFile(inputName(path), [&] {
+        const bool laidOut = isStandardStream(path) ? kevra::layoutWordList(bytes.view(), layout)
+                                                    : kevra::readWordListLayout(path, bytes, layout);
+        if (!laidOut || !layout.complete)
+            throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
+    });
+}
+
 void writeOutput(const std::string& path, std::string_view bytes)
 {
     aboutFile(outputName(path), [&] {

@@ -45,6 +45,8 @@ std::string readInput(const std::string& path);
 // A word list read with the editor's strict reader.
 WordList readList(const std::string& path);
 kevra::WordListContents readContents(const std::string& path);
+// The same without copying a cell: `layout` points into `bytes`.
+void readLayout(const std::string& path, kevra::ByteBuffer& bytes, kevra::WordListLayout& layout);
 
 // Writes the bytes to `path`. A regular file (or a new one) is replaced only
 // when the new content is complete; "-" and devices, pipes and the like

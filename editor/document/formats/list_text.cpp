@@ -4,6 +4,15 @@
 
 namespace brixo::formats {
 
+namespace {
+
+bool isUtf8Cell(std::string_view cell)
+{
+    return kevra::isAscii(cell) || kevra::isValidUtf8(cell);
+}
+
+} // namespace
+
 kevra::TextEncoding listEncoding(const kevra::WordListContents& contents)
 {
     for (const auto& name : contents.languages)
@@ -11,8 +20,19 @@ kevra::TextEncoding listEncoding(const kevra::WordListContents& contents)
             return kevra::TextEncoding::Windows1252;
     for (const auto& row : contents.rows)
         for (const auto& cell : row)
-            if (!kevra::isAscii(cell) && !kevra::isValidUtf8(cell))
+            if (!isUtf8Cell(cell))
                 return kevra::TextEncoding::Windows1252;
+    return kevra::TextEncoding::Utf8;
+}
+
+kevra::TextEncoding listEncoding(const kevra::WordListLayout& layout)
+{
+    for (const auto& name : layout.languages)
+        if (!kevra::isValidUtf8(name))
+            return kevra::TextEncoding::Windows1252;
+    for (const char* cell : layout.cells)
+        if (!isUtf8Cell(kevra::cellAt(cell)))
+            return kevra::TextEncoding::Windows1252;
     return kevra::TextEncoding::Utf8;
 }
 

@@ -15,6 +15,8 @@
 namespace brixo::formats {
 
 kevra::TextEncoding listEncoding(const kevra::WordListContents& contents);
+// The same for a list laid out in its file's bytes.
+kevra::TextEncoding listEncoding(const kevra::WordListLayout& layout);
 
 // The cell as UTF-8.
 std::string cellToUtf8(std::string_view bytes, kevra::TextEncoding encoding);
