@@ -40,45 +40,41 @@ kevra::WordListContents pick(const WordList& list, const std::vector<int>& langu
 }
 
 // The messages of one language; a PO file cannot hold an empty or a repeated msgid.
-std::vector<formats::PoMessage> poMessages(const kevra::WordListContents& table, const std::string& name,
-                                          Output& out)
+std::vector<formats::PoMessage> poMessages(const formats::TableView& table, const std::string& name, Output& out)
 {
     std::vector<formats::PoMessage> messages;
-    messages.reserve(table.rows.size());
+    messages.reserve(table.rows);
     std::unordered_map<std::string_view, size_t> firstRow;
-    for (size_t j = 0; j < table.rows.size(); ++j) {
-        const auto& row = table.rows[j];
-        if (row[0].empty()) {
-            if (!row[1].empty())
+    for (size_t j = 0; j < table.rows; ++j) {
+        const std::string_view native = table.cell(j, 0), translation = table.cell(j, 1);
+        if (native.empty()) {
+            if (!translation.empty())
                 out.note(name + ": row " + std::to_string(j + 1) + ": PO cannot hold an empty native string; left out");
             continue;
         }
-        const auto [it, added] = firstRow.try_emplace(row[0], j);
+        const auto [it, added] = firstRow.try_emplace(native, j);
         if (!added) {
             out.note(name + ": row " + std::to_string(j + 1) + ": the same native string as row " + std::to_string(it->second + 1)
                      + "; left out");
             continue;
         }
-        messages.push_back({row[0], row[1]});
+        messages.push_back({std::string(native), std::string(translation)});
     }
     return messages;
 }
 
-// XLIFF straight from the list's texts when they are UTF-8 already.
-formats::XliffWritten xliffOf(const std::string& original, const WordList& list, const std::vector<int>& languages,
-                              kevra::TextEncoding encoding)
+// The list's own texts, seen where they are: only for a UTF-8 list.
+formats::TableView viewOfList(const WordList& list, const std::vector<int>& languages)
 {
-    if (encoding != kevra::TextEncoding::Utf8)
-        return formats::writeXliff(original, formats::contentsToUtf8(pick(list, languages), encoding));
-    formats::XliffTable table;
+    formats::TableView table;
     for (const int k : languages)
         table.languages.push_back(list.languageName(k));
     table.rows = static_cast<size_t>(list.rowCount());
-    table.cell = [&](size_t j, size_t c) {
+    table.cell = [&list, &languages](size_t j, size_t c) {
         const int row = static_cast<int>(j);
         return c == 0 ? list.native(row) : list.translation(row, languages[c - 1]);
     };
-    return formats::writeXliff(original, table);
+    return table;
 }
 
 } // namespace
@@ -113,9 +109,16 @@ Command exportCommand()
                 throw CliError("a PO file holds one language: give --language NAME");
             if (format == "xliff" && languages.empty()) // it holds one <file> per language, and at least one
                 throw FileError(inputName(path) + ": XLIFF needs a language; the list has none");
+            // A UTF-8 list is written from its own texts; a Windows-1252 one is converted first.
             const auto encoding = list.textEncoding();
-            const auto table = format == "xliff" ? kevra::WordListContents()
-                                                 : formats::contentsToUtf8(pick(list, languages), encoding);
+            kevra::WordListContents converted;
+            formats::TableView table;
+            if (encoding == kevra::TextEncoding::Utf8) {
+                table = viewOfList(list, languages);
+            } else {
+                converted = formats::contentsToUtf8(pick(list, languages), encoding);
+                table = formats::viewOf(converted);
+            }
 
             std::string bytes;
             if (format == "po") {
@@ -123,7 +126,7 @@ Command exportCommand()
             } else if (format == "csv") {
                 bytes = formats::writeCsv(table);
             } else {
-                auto written = xliffOf(baseName(path), list, languages, encoding);
+                auto written = formats::writeXliff(baseName(path), table);
                 for (const auto& note : written.notes)
                     out.note(inputName(path) + ": " + note);
                 bytes = std::move(written.bytes);

@@ -3,13 +3,29 @@
 #include "kevra/core/codepage.h"
 #include "kevra/core/io_error.h"
 
+#include <array>
+
 namespace brixo::formats {
 
 namespace {
 
+// Whether a field must be quoted: it holds a comma, a quote, CR or LF.
+bool needsQuotes(std::string_view field)
+{
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> t{};
+        t[','] = t['"'] = t['\r'] = t['\n'] = true;
+        return t;
+    }();
+    for (const char c : field)
+        if (kSpecial[static_cast<unsigned char>(c)])
+            return true;
+    return false;
+}
+
 void appendField(std::string& out, std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!needsQuotes(field)) {
         out += field;
         return;
     }
@@ -22,15 +38,17 @@ void appendField(std::string& out, std::string_view field)
     out += '"';
 }
 
-void appendRecord(std::string& out, const std::vector<std::string>& fields, size_t count)
+// One record of `count` fields; `field(i)` gives the i-th.
+template <class Field>
+void appendRecord(std::string& out, size_t count, Field field)
 {
     for (size_t i = 0; i < count; ++i) {
         if (i > 0)
             out += ',';
-        appendField(out, i < fields.size() ? std::string_view(fields[i]) : std::string_view());
+        appendField(out, field(i));
     }
     // A record of one empty field would read as an empty line.
-    if (count == 1 && (fields.empty() || fields[0].empty()))
+    if (count == 1 && field(0).empty())
         out += "\"\"";
     out += "\r\n";
 }
@@ -44,12 +62,23 @@ void appendRecord(std::string& out, const std::vector<std::string>& fields, size
 
 std::string writeCsv(const kevra::WordListContents& table)
 {
+    return writeCsv(viewOf(table));
+}
+
+std::string writeCsv(const TableView& table)
+{
+    const size_t columns = table.languages.size() + 1;
+    size_t bytes = 0;
+    for (size_t j = 0; j < table.rows; ++j)
+        for (size_t c = 0; c < columns; ++c)
+            bytes += table.cell(j, c).size() + 1;
     std::string out;
-    std::vector<std::string> header{"native"};
-    header.insert(header.end(), table.languages.begin(), table.languages.end());
-    appendRecord(out, header, header.size());
-    for (const auto& row : table.rows)
-        appendRecord(out, row, header.size());
+    out.reserve(bytes + bytes / 16 + table.rows + 64); // room for some quotes; it grows if need be
+    appendRecord(out, columns, [&](size_t i) {
+        return i == 0 ? std::string_view("native") : std::string_view(table.languages[i - 1]);
+    });
+    for (size_t j = 0; j < table.rows; ++j)
+        appendRecord(out, columns, [&](size_t c) { return table.cell(j, c); });
     return out;
 }
 

@@ -100,13 +100,10 @@ bool isLanguageTag(std::string_view name)
 
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& contents)
 {
-    XliffTable table{contents.languages, contents.rows.size(), [&rows = contents.rows](size_t j, size_t c) {
-                         return c < rows[j].size() ? std::string_view(rows[j][c]) : std::string_view();
-                     }};
-    return writeXliff(original, table);
+    return writeXliff(original, viewOf(contents));
 }
 
-XliffWritten writeXliff(std::string_view original, const XliffTable& table)
+XliffWritten writeXliff(std::string_view original, const TableView& table)
 {
     XliffWritten out;
     std::string& x = out.bytes;

@@ -4,6 +4,7 @@
 // native string as <source> and the translation as <target>. Texts here are
 // UTF-8 (see list_text.h for a list's own bytes).
 
+#include "editor/document/formats/table_view.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <functional>
@@ -25,14 +26,8 @@ struct XliffWritten {
 // XLIFF wants at least one <file>: `table` needs a language.
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table);
 
-// The same from texts seen where they are (no copy): `cell(j, 0)` is row j's
-// native string, `cell(j, k)` its translation into `languages[k - 1]`, UTF-8.
-struct XliffTable {
-    std::vector<std::string> languages;
-    size_t rows = 0;
-    std::function<std::string_view(size_t row, size_t column)> cell;
-};
-XliffWritten writeXliff(std::string_view original, const XliffTable& table);
+// The same from texts seen where they are (no copy).
+XliffWritten writeXliff(std::string_view original, const TableView& table);
 
 // The languages of the <file>s and, per <source> text, the translations
 // (empty where a unit has no <target>). Units are matched by their source
