@@ -4,9 +4,12 @@
 // elapsed time, x_dump_cpu in processor time (steadier on a busy machine;
 // it leaves out the wait for the disk that the written files' fsync costs).
 // The commands run in this process, as the tool runs them, files and all;
-// only the printing of the dump to a terminal is left out.
+// only the printing of the dump to a terminal is left out. Export and import
+// write a file and the dump does not, so x_dump_file and x_dump_file_cpu
+// compare with a dump whose text is then saved as `-o` saves a file.
 
 #include "tools/brixo-lng/cli.h"
+#include "tools/brixo-lng/file_access.h"
 
 #include "kevra/core/wordlist_file.h"
 
@@ -90,29 +93,50 @@ Times timesOf(const std::vector<std::string>& args)
     return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpu};
 }
 
-// The baseline: the median of a few dumps, taken in this run.
+// A dump whose text is then written to a file the way `-o` writes one.
+Times dumpToFileTimes()
+{
+    const double cpu = cpuSeconds();
+    const auto start = Clock::now();
+    std::string out, err;
+    if (brixo::lng::runCli({"brixo-lng", "dump", fixture().list}, out, err) != 0)
+        std::abort();
+    brixo::lng::writeOutput(fixture().file("dump.tsv"), out);
+    return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpu};
+}
+
+// A baseline: the median of a few runs, taken in this run.
+Times medianOf(Times (*once)())
+{
+    std::vector<Times> runs;
+    for (int i = 0; i < 7; ++i)
+        runs.push_back(once());
+    Times median;
+    for (double Times::*part : {&Times::wall, &Times::cpu}) {
+        std::vector<double> values;
+        for (const auto& r : runs)
+            values.push_back(r.*part);
+        std::nth_element(values.begin(), values.begin() + 3, values.end());
+        median.*part = values[3];
+    }
+    return median;
+}
+
 Times dumpTimes()
 {
-    static const Times times = [] {
-        std::vector<Times> runs;
-        for (int i = 0; i < 7; ++i)
-            runs.push_back(timesOf({"dump", fixture().list}));
-        Times median;
-        for (double Times::*part : {&Times::wall, &Times::cpu}) {
-            std::vector<double> values;
-            for (const auto& r : runs)
-                values.push_back(r.*part);
-            std::nth_element(values.begin(), values.begin() + 3, values.end());
-            median.*part = values[3];
-        }
-        return median;
-    }();
+    static const Times times = medianOf([] { return timesOf({"dump", fixture().list}); });
+    return times;
+}
+
+Times dumpToFileBaseline()
+{
+    static const Times times = medianOf(dumpToFileTimes);
     return times;
 }
 
 void measure(benchmark::State& state, const std::vector<std::string>& args)
 {
-    const Times baseline = dumpTimes();
+    const Times baseline = dumpTimes(), fileBaseline = dumpToFileBaseline();
     Times sum;
     for (auto _ : state) {
         const Times t = timesOf(args);
@@ -121,6 +145,8 @@ void measure(benchmark::State& state, const std::vector<std::string>& args)
     const double n = static_cast<double>(state.iterations());
     state.counters["x_dump"] = sum.wall / n / baseline.wall;
     state.counters["x_dump_cpu"] = sum.cpu / n / baseline.cpu;
+    state.counters["x_dump_file"] = sum.wall / n / fileBaseline.wall;
+    state.counters["x_dump_file_cpu"] = sum.cpu / n / fileBaseline.cpu;
 }
 
 const char* const kFormats[] = {"po", "csv", "xliff"};
