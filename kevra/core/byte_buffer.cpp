@@ -14,11 +14,8 @@ constexpr size_t kHugeFrom = size_t(4) << 20;
 
 } // namespace
 
-void* allocateTable(size_t size)
+void adviseHugePages(void* p, size_t size)
 {
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
     if (size >= kHugeFrom) {
         const auto from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
@@ -26,7 +23,17 @@ void* allocateTable(size_t size)
         if (to > from)
             ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // only advice
     }
+#else
+    (void)p, (void)size;
 #endif
+}
+
+void* allocateTable(size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    adviseHugePages(p, size);
     return p;
 }
 

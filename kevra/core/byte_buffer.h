@@ -12,6 +12,10 @@ namespace kevra {
 // page faults of a fresh process. Give it back with std::free.
 void* allocateTable(size_t size);
 
+// The same advice for a block taken elsewhere (a string's reserved room, say)
+// that is about to be filled: the whole 2 MB pages inside it, from 4 MB on.
+void adviseHugePages(void* p, size_t size);
+
 // A block of bytes that is not cleared when it is made: for large buffers that
 // are filled at once (a file read into memory, a file's bytes built for a save),
 // where clearing them first would cost as much as filling them. Large blocks

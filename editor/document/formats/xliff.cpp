@@ -1,6 +1,8 @@
 #include "editor/document/formats/xliff.h"
 #include "editor/document/formats/xliff_parts.h"
 
+#include "kevra/core/byte_buffer.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -115,6 +117,7 @@ XliffWritten writeXliff(std::string_view original, const TableView& table)
             translationBytes += table.cell(j, k + 1).size();
     }
     x.reserve(table.languages.size() * (table.rows * 130 + nativeBytes) + translationBytes + translationBytes / 4 + 4096);
+    kevra::adviseHugePages(x.data(), x.capacity());
     x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n";
     for (size_t k = 0; k < table.languages.size(); ++k) {
