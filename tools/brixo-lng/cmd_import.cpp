@@ -56,6 +56,20 @@ kevra::WordListContents readForeign(const std::string& format, const std::string
     return table;
 }
 
+// The foreign texts in the list's encoding. readPo and readCsv have
+// checked every text they return for UTF-8, so a UTF-8 list checks only
+// the language names, which may come from the command line.
+kevra::WordListContents inListEncoding(const std::string& format, kevra::WordListContents utf8,
+                                       kevra::TextEncoding encoding)
+{
+    if (encoding != kevra::TextEncoding::Utf8 || format == "xliff")
+        return formats::contentsFromUtf8(std::move(utf8), encoding);
+    kevra::WordListContents names;
+    names.languages = std::move(utf8.languages);
+    utf8.languages = formats::contentsFromUtf8(std::move(names), encoding).languages;
+    return utf8;
+}
+
 // The word list as its cells, row after row, each a pointer to a cell as
 // the file holds it (length, then bytes): at first into the file's bytes,
 // which it keeps, so that reading copies no text; a cell the import sets
@@ -218,7 +232,7 @@ Command importCommand()
             const std::string text = readInput(in);
             // The list's changed and added cells view these texts.
             const auto foreign = aboutFile(inName, [&] {
-                return formats::contentsFromUtf8(readForeign(format, text, inName, a.value("--language"), out), encoding);
+                return inListEncoding(format, readForeign(format, text, inName, a.value("--language"), out), encoding);
             });
 
             // Languages: the list's own where the names match, else added.
