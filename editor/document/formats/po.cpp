@@ -324,7 +324,9 @@ PoRead readPo(std::string_view bytes)
             *entry.last += unquote(line, lineNo);
             continue;
         }
-        const size_t blank = std::min(line.find_first_of(" \t"), line.size());
+        size_t blank = 0; // (find_first_of would call memchr for every byte)
+        while (blank < line.size() && line[blank] != ' ' && line[blank] != '\t')
+            ++blank;
         const std::string_view keyword = line.substr(0, blank);
         std::string_view rest = line.substr(blank);
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
