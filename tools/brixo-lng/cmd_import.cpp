@@ -51,8 +51,13 @@ kevra::WordListContents readForeign(const std::string& format, const std::string
     if (table.languages[0].empty())
         throw CliError("the PO file names no Language: give --language NAME");
     table.rows.reserve(po.messages.size());
-    for (auto& m : po.messages)
-        table.rows.push_back({std::move(m.id), std::move(m.str)});
+    for (auto& m : po.messages) {
+        // (a braced list would copy the texts: its elements are const)
+        auto& row = table.rows.emplace_back();
+        row.reserve(2);
+        row.push_back(std::move(m.id));
+        row.push_back(std::move(m.str));
+    }
     return table;
 }
 
