@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -283,6 +286,31 @@ TEST(Xliff, ALanguageNameXmlCannotHoldWhollyIsWrittenWithoutThoseCharactersAndSa
                                  "language DEx: its name holds a character XML cannot hold; written without it"}));
     EXPECT_PRED_FORMAT1(IsValidXliff, written.bytes);
     EXPECT_EQ(readXliff(written.bytes), (Contents{{"DEx", "FR"}, {{"a", "b", "c"}}}));
+}
+
+// Files in another order, a unit that one file lacks, a source given twice
+// (its last translation stands): each native string keeps one row, first
+// come first placed.
+TEST(Xliff, UnitsFindTheirRowWhateverTheirOrder)
+{
+    auto file = [](const char* language, std::vector<std::pair<std::string, std::string>> units) {
+        std::string x = std::string(" <file original=\"x\" source-language=\"en\" target-language=\"") + language
+                        + "\" datatype=\"plaintext\"><body>\n";
+        for (const auto& [source, target] : units)
+            x += "  <trans-unit id=\"i\"><source>" + source + "</source><target>" + target + "</target></trans-unit>\n";
+        return x + " </body></file>\n";
+    };
+    const std::string xliff = "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\">\n"
+                              + file("de", {{"a", "a-de"}, {"b", "b-de"}, {"c", "c-de"}})
+                              + file("fr", {{"c", "c-fr"}, {"d", "d-fr"}, {"a", "x"}, {"a", "a-fr"}}) + "</xliff>\n";
+    EXPECT_EQ(readXliff(xliff), (Contents{{"de", "fr"},
+                                          {{"a", "a-de", "a-fr"}, {"b", "b-de", ""}, {"c", "c-de", "c-fr"}, {"d", "", "d-fr"}}}));
+
+    // Enough rows for the index to grow several times, sources alike but for a digit or two.
+    Contents many{{"de", "fr"}, {}};
+    for (int j = 0; j < 300; ++j)
+        many.rows.push_back({"text " + std::to_string(j), "de " + std::to_string(j), j % 3 ? "fr" : ""});
+    EXPECT_EQ(readXliff(writeXliff("l.lng", many).bytes), many);
 }
 
 TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)

@@ -51,9 +51,28 @@ kevra::WordListContents readForeign(const std::string& format, const std::string
     if (table.languages[0].empty())
         throw CliError("the PO file names no Language: give --language NAME");
     table.rows.reserve(po.messages.size());
-    for (auto& m : po.messages)
-        table.rows.push_back({std::move(m.id), std::move(m.str)});
+    for (auto& m : po.messages) {
+        // (a braced list would copy the texts: its elements are const)
+        auto& row = table.rows.emplace_back();
+        row.reserve(2);
+        row.push_back(std::move(m.id));
+        row.push_back(std::move(m.str));
+    }
     return table;
+}
+
+// The foreign texts in the list's encoding. readPo and readCsv have
+// checked every text they return for UTF-8, so a UTF-8 list checks only
+// the language names, which may come from the command line.
+kevra::WordListContents inListEncoding(const std::string& format, kevra::WordListContents utf8,
+                                       kevra::TextEncoding encoding)
+{
+    if (encoding != kevra::TextEncoding::Utf8 || format == "xliff")
+        return formats::contentsFromUtf8(std::move(utf8), encoding);
+    kevra::WordListContents names;
+    names.languages = std::move(utf8.languages);
+    utf8.languages = formats::contentsFromUtf8(std::move(names), encoding).languages;
+    return utf8;
 }
 
 // The word list as its cells, row after row, each a pointer to a cell as
@@ -218,7 +237,7 @@ Command importCommand()
             const std::string text = readInput(in);
             // The list's changed and added cells view these texts.
             const auto foreign = aboutFile(inName, [&] {
-                return formats::contentsFromUtf8(readForeign(format, text, inName, a.value("--language"), out), encoding);
+                return inListEncoding(format, readForeign(format, text, inName, a.value("--language"), out), encoding);
             });
 
             // Languages: the list's own where the names match, else added.

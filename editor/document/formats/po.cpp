@@ -105,11 +105,17 @@ std::string unquote(std::string_view s, size_t lineNo)
         fail(lineNo, "a string must be in double quotes");
     s = s.substr(1, s.size() - 2);
     std::string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '"')
             fail(lineNo, "a double quote inside a string must be written \\\"");
         if (s[i] != '\\') {
-            out += s[i];
+            // Plain text up to the next escape or quote, in one piece.
+            size_t run = i + 1;
+            while (run < s.size() && s[run] != '\\' && s[run] != '"')
+                ++run;
+            out.append(s.substr(i, run - i));
+            i = run - 1;
             continue;
         }
         if (++i == s.size())
@@ -265,7 +271,7 @@ PoRead readPo(std::string_view bytes)
         }
         if (!entry.id || !entry.str)
             fail(entry.line, entry.id ? "msgstr missing" : "msgid missing");
-        const std::string where = "line " + std::to_string(entry.line) + ": ";
+        const auto where = [&] { return "line " + std::to_string(entry.line) + ": "; };
         if (entry.id->empty() && !entry.context && !headerSeen) {
             headerSeen = true;
             const std::string contentType = headerField(*entry.str, "Content-Type");
@@ -276,9 +282,9 @@ PoRead readPo(std::string_view bytes)
                 fail(entry.line, "charset " + contentType.substr(at + 8) + " is not UTF-8; convert the file with msgconv");
             result.language = headerField(*entry.str, "Language");
         } else if (entry.plural) {
-            result.notes.push_back(where + "plural forms are not supported; left out: " + *entry.id);
+            result.notes.push_back(where() + "plural forms are not supported; left out: " + *entry.id);
         } else if (entry.fuzzy) {
-            result.notes.push_back(where + "fuzzy translation left out: " + *entry.id);
+            result.notes.push_back(where() + "fuzzy translation left out: " + *entry.id);
         } else {
             result.messages.push_back({std::move(*entry.id), std::move(*entry.str)});
             lines.push_back(entry.line);
@@ -318,7 +324,9 @@ PoRead readPo(std::string_view bytes)
             *entry.last += unquote(line, lineNo);
             continue;
         }
-        const size_t blank = std::min(line.find_first_of(" \t"), line.size());
+        size_t blank = 0; // (find_first_of would call memchr for every byte)
+        while (blank < line.size() && line[blank] != ' ' && line[blank] != '\t')
+            ++blank;
         const std::string_view keyword = line.substr(0, blank);
         std::string_view rest = line.substr(blank);
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))

@@ -7,11 +7,11 @@
 #include "kevra/core/wordlist_file.h"
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace brixo::formats::xliff_parts {
@@ -35,15 +35,23 @@ constexpr uint64_t mayNeedLook(uint64_t v)
 }
 
 // The table as the units of the <file>s come in, one <file> per language.
-// The native strings stay in place (a deque) so that the index of rows
-// can look them up without copies of its own; the translations are kept
-// per language, one vector each, until the rows are put together.
+// The index of rows holds row numbers, the strings themselves stay in
+// `natives`; the translations are kept per language, one vector each,
+// until the rows are put together.
 struct Units {
     std::vector<std::string> languages;
-    std::deque<std::string> natives;
+    std::vector<std::string> natives;
     std::vector<std::vector<std::string>> columns; // per language, per row so far
-    std::unordered_map<std::string_view, size_t> rowOf;
     size_t next = 0; // the row the next unit most likely belongs to
+
+    // The row of each native string, by open addressing: slots of the row
+    // and its string's hash, at most half full; one allocation in all
+    // rather than one a string.
+    struct Slot {
+        size_t rowPlusOne = 0; // 0: empty
+        size_t hash = 0;
+    };
+    std::vector<Slot> slots;
 
     void startFile(std::string language)
     {
@@ -58,17 +66,47 @@ struct Units {
         // the row after the last one first.
         size_t row = next;
         if (row >= natives.size() || natives[row] != source) {
-            natives.push_back(source);
-            const auto [it, added] = rowOf.try_emplace(natives.back(), natives.size() - 1);
-            if (!added)
-                natives.pop_back();
-            row = it->second;
+            row = rowOf(source);
         }
         auto& column = columns.back();
         if (column.size() <= row)
             column.resize(row + 1);
         column[row] = std::move(target);
         next = row + 1;
+    }
+
+    // The row of `source`, a new one at the end if it has none yet.
+    size_t rowOf(const std::string& source)
+    {
+        if (2 * (natives.size() + 1) > slots.size())
+            grow();
+        const size_t hash = std::hash<std::string_view>()(source);
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (slot.rowPlusOne == 0) {
+                natives.push_back(source);
+                slot = {natives.size(), hash};
+                return natives.size() - 1;
+            }
+            if (slot.hash == hash && natives[slot.rowPlusOne - 1] == source)
+                return slot.rowPlusOne - 1;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> wider(std::max<size_t>(64, 2 * slots.size()));
+        const size_t mask = wider.size() - 1;
+        for (const Slot& slot : slots) {
+            if (slot.rowPlusOne == 0)
+                continue;
+            size_t i = slot.hash & mask;
+            while (wider[i].rowPlusOne != 0)
+                i = (i + 1) & mask;
+            wider[i] = slot;
+        }
+        slots = std::move(wider);
     }
 
     kevra::WordListContents table() &&
