@@ -10,36 +10,35 @@
 
 namespace brixo {
 
-class TOpenDialog : public QObject {
+// What an open and a save dialog both keep.
+class TFileDialog : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(QString Filter MEMBER Filter)
     Q_PROPERTY(QString DefaultExt MEMBER DefaultExt)
     Q_PROPERTY(QString FileName MEMBER FileName)
 public:
-    explicit TOpenDialog(QObject* owner, const QString& name) : QObject(owner) { setObjectName(name); }
+    explicit TFileDialog(QObject* owner, const QString& name) : QObject(owner) { setObjectName(name); }
 
     QString Title;
     QString Filter;     // "Description|patterns|Description|patterns"
     QString DefaultExt; // without the dot
     QString FileName;   // proposed before a run, chosen after it
-    QStringList Files;  // every file chosen when several may be
+};
+
+class TOpenDialog : public TFileDialog {
+    Q_OBJECT
+public:
+    using TFileDialog::TFileDialog;
+
+    QStringList Files; // every file chosen when several may be
     bool AllowMultiSelect = false;
 };
 
-class TSaveDialog : public QObject {
+class TSaveDialog : public TFileDialog {
     Q_OBJECT
-    Q_PROPERTY(QString Title MEMBER Title)
-    Q_PROPERTY(QString Filter MEMBER Filter)
-    Q_PROPERTY(QString DefaultExt MEMBER DefaultExt)
-    Q_PROPERTY(QString FileName MEMBER FileName)
 public:
-    explicit TSaveDialog(QObject* owner, const QString& name) : QObject(owner) { setObjectName(name); }
-
-    QString Title;
-    QString Filter;
-    QString DefaultExt;
-    QString FileName;
+    using TFileDialog::TFileDialog;
 };
 
 // "Language files (*.lng)|*.lng|All files (*.*)|*.*" as Qt name filters:
