@@ -7,12 +7,12 @@
 #include "editor/document/formats/csv.h"
 #include "editor/document/formats/list_text.h"
 #include "editor/document/formats/po.h"
+#include "editor/document/formats/row_index.h"
 #include "editor/document/formats/xliff.h"
 
 #include "kevra/core/codepage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -134,46 +134,6 @@ struct ListCells {
     }
 };
 
-// The first row of each native string, by open addressing: a table of row
-// numbers at most half full, 8 bytes a slot so that more of it stays in
-// the cache, the strings themselves held by the caller.
-class RowIndex {
-public:
-    static constexpr uint32_t kNone = UINT32_MAX;
-
-    explicit RowIndex(size_t keys) : slots_(std::bit_ceil(2 * keys + 2))
-    {
-        if (keys >= kNone)
-            throw kevra::IoError("too many rows");
-    }
-
-    // The row of `key` (kNone when it has none yet, to be set by the
-    // caller); `nativeOf(row)` gives a row's native string.
-    template <typename NativeOf>
-    uint32_t& slot(std::string_view key, const NativeOf& nativeOf)
-    {
-        const size_t hash = std::hash<std::string_view>{}(key);
-        const auto tag = static_cast<uint32_t>(hash >> 32);
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
-            if (s.row == kNone) {
-                s.tag = tag;
-                return s.row;
-            }
-            if (s.tag == tag && nativeOf(s.row) == key)
-                return s.row;
-        }
-    }
-
-private:
-    struct Slot {
-        uint32_t tag = 0;
-        uint32_t row = kNone;
-    };
-    std::vector<Slot> slots_;
-};
-
 ListCells readListCells(const std::string& path, kevra::TextEncoding& encoding)
 {
     ListCells list;
@@ -259,7 +219,7 @@ Command importCommand()
             // The rows of each native string: the first in `firstRow`, the
             // others chained through `nextRow`. The keys view the list's
             // bytes or the foreign texts, neither of which moves.
-            RowIndex firstRow(listRows + foreign.rows.size());
+            formats::RowIndex firstRow(listRows + foreign.rows.size());
             std::vector<size_t> nextRow(listRows, kNoRow);
             size_t textBytes = 0;
             for (const auto& row : foreign.rows)
@@ -269,13 +229,13 @@ Command importCommand()
             const auto nativeOf = [&](size_t j) { return list.text(j, 0); };
             for (size_t j = listRows; j-- > 0;) {
                 uint32_t& first = firstRow.slot(list.text(j, 0), nativeOf);
-                if (first != RowIndex::kNone)
+                if (first != formats::RowIndex::kNone)
                     nextRow[j] = first;
                 first = static_cast<uint32_t>(j);
             }
             for (const auto& row : foreign.rows) {
                 uint32_t& first = firstRow.slot(row[0], nativeOf);
-                if (first == RowIndex::kNone) {
+                if (first == formats::RowIndex::kNone) {
                     out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
                     list.cells.resize(list.cells.size() + cells, ListCells::kEmpty);
                     list.cell(list.rows() - 1, 0) = list.keep(row[0]);

@@ -4,6 +4,7 @@
 // language's name, the eight-bytes-at-a-time look for bytes that need
 // escaping, and the table the readers fill as units come in.
 
+#include "editor/document/formats/row_index.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <cstdint>
@@ -44,14 +45,7 @@ struct Units {
     std::vector<std::vector<std::string>> columns; // per language, per row so far
     size_t next = 0; // the row the next unit most likely belongs to
 
-    // The row of each native string, by open addressing: slots of the row
-    // and its string's hash, at most half full; one allocation in all
-    // rather than one a string.
-    struct Slot {
-        size_t rowPlusOne = 0; // 0: empty
-        size_t hash = 0;
-    };
-    std::vector<Slot> slots;
+    RowIndex rowIndex; // the row of each native string
 
     void startFile(std::string language)
     {
@@ -78,35 +72,12 @@ struct Units {
     // The row of `source`, a new one at the end if it has none yet.
     size_t rowOf(const std::string& source)
     {
-        if (2 * (natives.size() + 1) > slots.size())
-            grow();
-        const size_t hash = std::hash<std::string_view>()(source);
-        const size_t mask = slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots[i];
-            if (slot.rowPlusOne == 0) {
-                natives.push_back(source);
-                slot = {natives.size(), hash};
-                return natives.size() - 1;
-            }
-            if (slot.hash == hash && natives[slot.rowPlusOne - 1] == source)
-                return slot.rowPlusOne - 1;
+        uint32_t& row = rowIndex.slot(source, [this](size_t j) -> std::string_view { return natives[j]; });
+        if (row == RowIndex::kNone) {
+            row = static_cast<uint32_t>(natives.size());
+            natives.push_back(source);
         }
-    }
-
-    void grow()
-    {
-        std::vector<Slot> wider(std::max<size_t>(64, 2 * slots.size()));
-        const size_t mask = wider.size() - 1;
-        for (const Slot& slot : slots) {
-            if (slot.rowPlusOne == 0)
-                continue;
-            size_t i = slot.hash & mask;
-            while (wider[i].rowPlusOne != 0)
-                i = (i + 1) & mask;
-            wider[i] = slot;
-        }
-        slots = std::move(wider);
+        return row;
     }
 
     kevra::WordListContents table() &&
