@@ -26,11 +26,9 @@ Command importTextCommand()
             if (a.positional.size() < 2)
                 throw CliError(a.positional.empty() ? "missing LIST" : "missing TEXTFILE");
             WordList list = readList(a.positional[0]);
-            for (size_t i = 1; i < a.positional.size(); ++i) {
-                const std::string bytes = readInput(a.positional[i]);
-                warnOfLineFeeds(inputName(a.positional[i]), bytes, ends, out);
+            readTextFiles({a.positional.begin() + 1, a.positional.end()}, ends, out, [&](const std::string& bytes) {
                 list.appendRows(importTextLines(list, bytes, ends).rowsToAppend);
-            }
+            });
             writeList(a.output, list);
         },
     };

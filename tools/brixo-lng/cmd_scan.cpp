@@ -29,11 +29,8 @@ Command scanCommand()
                 throw CliError(a.positional.empty() ? "missing LIST" : "missing SOURCE");
             WordList list = readList(a.positional[0]);
             SourceScanner scanner(list);
-            for (size_t i = 1; i < a.positional.size(); ++i) {
-                const std::string bytes = readInput(a.positional[i]);
-                warnOfLineFeeds(inputName(a.positional[i]), bytes, ends, out);
-                list.appendRows(scanner.scanText(bytes, ends));
-            }
+            readTextFiles({a.positional.begin() + 1, a.positional.end()}, ends, out,
+                          [&](const std::string& bytes) { list.appendRows(scanner.scanText(bytes, ends)); });
             writeList(a.output, list);
         },
     };
