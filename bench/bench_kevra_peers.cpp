@@ -239,6 +239,42 @@ std::vector<std::string> queries(const Catalog& c, Kind kind)
     return out;
 }
 
+// The texts of a run of lookups, in each peer's own form (UTF-8 for
+// QTranslator, gettext and Kevra's table, UTF-16 QStrings for TKevra), laid
+// one after another in one block as a program's own texts lie: every peer
+// reads its keys the same way, so none pays a cache miss for its key that
+// another does not.
+struct QueryBlock {
+    std::string bytes;                   // the texts, each followed by a zero
+    std::vector<std::string_view> texts; // into bytes
+    std::u16string units;
+    std::vector<QString> strings; // QString::fromRawData into units
+
+    QueryBlock(const Catalog& c, Kind kind)
+    {
+        const std::vector<std::string> all = queries(c, kind);
+        std::vector<size_t> at;
+        for (const std::string& q : all) {
+            at.push_back(bytes.size());
+            bytes += q;
+            bytes += '\0';
+        }
+        for (size_t i = 0; i < all.size(); ++i)
+            texts.emplace_back(bytes.data() + at[i], all[i].size());
+        std::vector<std::pair<size_t, qsizetype>> unitsAt;
+        for (const std::string& q : all) {
+            const QString s = QString::fromStdString(q);
+            unitsAt.emplace_back(units.size(), s.size());
+            units.append(reinterpret_cast<const char16_t*>(s.constData()), static_cast<size_t>(s.size()));
+            units += u'\0';
+        }
+        for (const auto& [at, length] : unitsAt)
+            strings.push_back(QString::fromRawData(reinterpret_cast<const QChar*>(units.data() + at), length));
+    }
+    QueryBlock(const QueryBlock&) = delete; // the views point into the block
+    size_t size() const { return texts.size(); }
+};
+
 // Nanoseconds per lookup, by name.
 std::map<std::string, double> g_ns;
 
@@ -256,14 +292,11 @@ void timeLookups(benchmark::State& state, const std::string& name, size_t count,
 
 struct KevraSide {
     TKevra kevra;
-    std::vector<QString> texts[2];
-    explicit KevraSide(const Catalog& c)
+    QueryBlock texts[2];
+    explicit KevraSide(const Catalog& c) : texts{{c, Hit}, {c, Miss}}
     {
         kevra.LoadLanguageList(QString::fromStdString(c.lng));
         kevra.SetLanguage(kTarget);
-        for (Kind k : {Hit, Miss})
-            for (const auto& q : queries(c, k))
-                texts[k].push_back(QString::fromStdString(q));
     }
 };
 
@@ -279,7 +312,7 @@ void BM_Kevra(benchmark::State& state)
     QString result;
     timeLookups(state, std::string("kevra ") + (kind == Hit ? "hit " : "miss ") + std::to_string(state.range(0)),
                 texts.size(), [&](size_t i) {
-                    side.kevra.Translate(texts[i], 0, result);
+                    side.kevra.Translate(texts.strings[i], 0, result);
                     benchmark::DoNotOptimize(result.constData());
                 });
 }
@@ -290,8 +323,7 @@ void BM_KevraBytes(benchmark::State& state)
     static kevra::TranslationTable table;
     static const bool loaded =
         kevra::loadLanguageList(catalog(g_strings).lng, table).status == kevra::LoadResult::Loaded;
-    static const std::vector<std::string> texts[2] = {queries(catalog(g_strings), Hit),
-                                                      queries(catalog(g_strings), Miss)};
+    static const QueryBlock texts[2] = {{catalog(g_strings), Hit}, {catalog(g_strings), Miss}};
     if (!loaded) {
         state.SkipWithError("the word list did not load");
         return;
@@ -300,7 +332,7 @@ void BM_KevraBytes(benchmark::State& state)
     std::string storage;
     std::string_view result;
     timeLookups(state, std::string("kevra bytes ") + (kind == Hit ? "hit" : "miss"), texts[kind].size(), [&](size_t i) {
-        table.lookup(texts[kind][i], 0, kTarget, {}, result, storage);
+        table.lookup(texts[kind].texts[i], 0, kTarget, {}, result, storage);
         benchmark::DoNotOptimize(result.data());
     });
 }
@@ -314,14 +346,14 @@ void BM_QTranslator(benchmark::State& state)
     }
     static QTranslator translator;
     static const bool loaded = translator.load(QString::fromStdString(c.qm()));
-    static const std::vector<std::string> texts[2] = {queries(c, Hit), queries(c, Miss)};
+    static const QueryBlock texts[2] = {{c, Hit}, {c, Miss}};
     if (!loaded) {
         state.SkipWithError("the .qm did not load");
         return;
     }
     const auto kind = static_cast<Kind>(state.range(0));
     timeLookups(state, std::string("qt ") + (kind == Hit ? "hit" : "miss"), texts[kind].size(), [&](size_t i) {
-        QString result = translator.translate("Bench", texts[kind][i].c_str());
+        QString result = translator.translate("Bench", texts[kind].texts[i].data());
         benchmark::DoNotOptimize(result.constData());
     });
 }
@@ -339,14 +371,14 @@ void BM_Gettext(benchmark::State& state)
         ::bindtextdomain("bench", c.dir.c_str());
         return std::strcmp(::dgettext("bench", c.natives[0].c_str()), c.targets[0].c_str()) == 0;
     }();
-    static const std::vector<std::string> texts[2] = {queries(c, Hit), queries(c, Miss)};
+    static const QueryBlock texts[2] = {{c, Hit}, {c, Miss}};
     if (!bound) {
         state.SkipWithError("gettext found no translation");
         return;
     }
     const auto kind = static_cast<Kind>(state.range(0));
     timeLookups(state, std::string("gettext ") + (kind == Hit ? "hit" : "miss"), texts[kind].size(), [&](size_t i) {
-        benchmark::DoNotOptimize(::dgettext("bench", texts[kind][i].c_str()));
+        benchmark::DoNotOptimize(::dgettext("bench", texts[kind].texts[i].data()));
     });
 }
 

@@ -18,6 +18,29 @@ QString decodeText(std::string_view bytes, TextEncoding encoding)
     return text;
 }
 
+void decodeTextInto(std::string_view bytes, TextEncoding encoding, QString& text)
+{
+    // Plain ASCII (and any Windows-1252 text) has one UTF-16 unit per byte:
+    // widened into the string's own room, which a string that is used again
+    // and again (one result per lookup) already has.
+    const auto size = static_cast<qsizetype>(bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    text.resize(size);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    if (encoding == TextEncoding::Windows1252) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = static_cast<char16_t>(windows1252ToUnicode(in[i]));
+        return;
+    }
+    unsigned char seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= in[i];
+        out[i] = in[i];
+    }
+    if (seen >= 0x80)
+        text = QString::fromUtf8(bytes.data(), size);
+}
+
 std::string encodeText(const QString& text, TextEncoding encoding, bool* lossless)
 {
     if (encoding == TextEncoding::Utf8) {
@@ -138,7 +161,7 @@ bool translateText(const TranslationTable& table, const QString& text, int sourc
     std::string storage;
     if (table.lookup(bytes, source, target, options, translated, storage)) {
         if (gaps.empty())
-            result = decodeText(translated, encoding);
+            decodeTextInto(translated, encoding, result);
         else if (!decodeTextFillingGaps(translated, encoding, gaps, result))
             result = text; // the translation took a gap in or brought its own
         return true;

@@ -12,6 +12,8 @@ namespace kevra {
 
 // Bytes of a table or document shown as text, in its encoding.
 QString decodeText(std::string_view bytes, TextEncoding encoding);
+// The same into `text`, in the room it already has where that is enough.
+void decodeTextInto(std::string_view bytes, TextEncoding encoding, QString& text);
 
 // Text stored as bytes in an encoding. A character that Windows-1252 lacks
 // becomes "?"; `lossless`, when given, tells whether that happened.
@@ -34,7 +36,8 @@ bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const 
 // A text that is empty once filtered gives an empty result; an unmatched one
 // comes back exactly as given. A
 // short text is encoded on the stack and a whole-text match decoded straight
-// from the table's bytes, so a hit allocates only its result. In a
+// from the table's bytes into `result`, so a hit allocates nothing when
+// `result` already has room (a string reused from lookup to lookup). In a
 // Windows-1252 table, characters the code page lacks stand as gaps while the
 // rest is looked up (encodeTextWithGaps). True when a native string matched.
 bool translateText(const TranslationTable& table, const QString& text, int source, int target,

@@ -25,45 +25,67 @@ uint64_t foldWord(uint64_t x)
     return x - (lower >> 2);
 }
 
-// Equality with a-z folded, eight bytes at a time.
+uint64_t load64(const char* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+uint64_t load32(const char* p)
+{
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// The bytes of a text as whole words, without a call or a byte loop for the
+// tail: a text of 8 bytes or more ends with the word that ends where it ends
+// (overlapping the one before), a shorter one is packed into one word.
+// Equal texts give equal words.
+template <typename Visit>
+void forEachWord(const char* p, size_t n, Visit visit)
+{
+    if (n >= 8) {
+        const char* last = p + n - 8;
+        for (; p < last; p += 8)
+            visit(load64(p));
+        visit(load64(last));
+    } else if (n >= 4) {
+        visit(load32(p) | load32(p + n - 4) << 32);
+    } else if (n > 0) {
+        const auto byte = [&](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])); };
+        visit(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+    }
+}
+
+// Equality with a-z folded, eight bytes at a time, the last eight ending
+// where the texts end.
 bool equalFoldedWords(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const size_t n = a.size();
+    if (n != b.size())
         return false;
-    size_t i = 0;
-    for (; a.size() - i >= 8; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y && foldWord(x) != foldWord(y))
+    if (n < 8)
+        return equalFolded(a, b);
+    const auto same = [](const char* p, const char* q) {
+        const uint64_t x = load64(p), y = load64(q);
+        return x == y || foldWord(x) == foldWord(y);
+    };
+    for (size_t i = 0; i + 8 < n; i += 8)
+        if (!same(a.data() + i, b.data() + i))
             return false;
-    }
-    for (; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
+    return same(a.data() + n - 8, b.data() + n - 8);
 }
 
 // Eight bytes at a time: a lookup hashes a 40-byte text in a few cycles.
 uint64_t hashText(std::string_view s, bool caseless)
 {
-    const auto mix = [](uint64_t h, uint64_t w) {
-        h = (h ^ w) * 0x9E3779B97F4A7C15u;
-        return h ^ (h >> 32);
-    };
     uint64_t h = s.size() * 0xC2B2AE3D27D4EB4Fu;
-    const char* p = s.data();
-    size_t left = s.size();
-    for (; left >= 8; p += 8, left -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = mix(h, caseless ? foldWord(w) : w);
-    }
-    if (left) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, left);
-        h = mix(h, caseless ? foldWord(w) : w);
-    }
+    forEachWord(s.data(), s.size(), [&](uint64_t w) {
+        h = (h ^ (caseless ? foldWord(w) : w)) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 32;
+    });
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9u;
     return h ^ (h >> 31);
@@ -129,9 +151,16 @@ struct TranslationTable::WholeTextIndex {
             if (slot.row == 0)
                 return i;
             if (slot.hash == piece) {
-                if (target >= 0)
-                    __builtin_prefetch(translationCell(table, slot, target));
-                const std::string_view stored = cellAt(nativeCell(table, slot, source));
+                const char* native = nativeCell(table, slot, source);
+                if (target >= 0) {
+                    // Both texts are fetched at once, each with the line after
+                    // its first, which a text of average length reaches.
+                    const char* translation = translationCell(table, slot, target);
+                    __builtin_prefetch(translation);
+                    __builtin_prefetch(translation + 63);
+                    __builtin_prefetch(native + 63);
+                }
+                const std::string_view stored = cellAt(native);
                 if (caseless ? equalFoldedWords(stored, text) : stored == text)
                     return i;
             }

@@ -202,6 +202,40 @@ TEST_F(Kevra, Utf8TableTranslatesAnyScript)
     EXPECT_EQ(kevra.Translate(lower, 2), lower);
 }
 
+TEST_F(Kevra, AResultStringUsedAgainHoldsOnlyTheLatestTranslation)
+{
+    // The result's own room is reused: a longer translation before a shorter
+    // one, plain ASCII before UTF-8, a copy taken in between, and the text
+    // and the result being one string.
+    ASSERT_TRUE(kevra.LoadLanguageList(write("u.lng", {{"GERMAN"},
+                                                       {{"Close", "Schlie\xC3\x9F" "en"},
+                                                        {"Open", "\xC3\x96" "ffnen"},
+                                                        {"Long", "A rather longer translation"},
+                                                        {"Short", "Kurz"}}})));
+    kevra.SetLanguage(1);
+    QString result;
+    kevra.Translate("Long", 0, result);
+    EXPECT_EQ(result, "A rather longer translation");
+    const QString kept = result;
+    kevra.Translate("short", 0, result);
+    EXPECT_EQ(result, "Kurz");
+    EXPECT_EQ(kept, "A rather longer translation");
+    kevra.Translate("Close", 0, result);
+    EXPECT_EQ(result, QString::fromUtf8("Schlie\xC3\x9F" "en"));
+    kevra.Translate("Nothing", 0, result);
+    EXPECT_EQ(result, "Nothing");
+    QString same = "Open";
+    kevra.Translate(same, 0, same);
+    EXPECT_EQ(same, QString::fromUtf8("\xC3\x96" "ffnen"));
+
+    ASSERT_TRUE(kevra.LoadLanguageList(write("w.lng", {{"GERMAN"}, {{"Open", "\xD6" "ffnen"}, {"Long", "Lang genug"}}})));
+    ASSERT_EQ(kevra.encodingName(), "windows-1252");
+    kevra.Translate("Long", 0, result);
+    EXPECT_EQ(result, "Lang genug");
+    kevra.Translate("open", 0, result);
+    EXPECT_EQ(result, QString::fromUtf8("\xC3\x96" "ffnen"));
+}
+
 TEST_F(Kevra, Windows1252TableIsReadInItsCodePage)
 {
     ASSERT_TRUE(kevra.LoadLanguageList(write("w.lng", {{"FRAN\xC7" "AIS"}, {{"Open", "Ouvrir \xE0 \x80"}, {"Caf\xE9", "Bar"}}})));

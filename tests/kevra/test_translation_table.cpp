@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <latch>
+#include <limits>
 #include <thread>
 
 using kevra::TranslateOptions;
@@ -232,6 +233,50 @@ TEST(TranslationTable, ScannedLookupsFindWhatTheIndexesFind)
     EXPECT_EQ(scanned.Translate("same", 0, 2, {}), "last");
     EXPECT_EQ(indexed.Translate("same", 0, 2, {}), "last");
     EXPECT_EQ(indexed.Translate("SAME", 0, 1, {false, true, false}), "seven");
+}
+
+TEST(TranslationTable, TextsOfEveryLengthThatDifferInOneByteAreToldApart)
+{
+    // Lengths around the eight-byte words the index hashes and compares, each
+    // text beside its variants with one byte changed at every position.
+    kevra::WordListContents list{{"L1"}, {}};
+    std::vector<std::string> natives;
+    for (size_t length = 1; length <= 25; ++length) {
+        std::string base;
+        for (size_t i = 0; i < length; ++i)
+            base += static_cast<char>('a' + (length + i) % 26);
+        natives.push_back(base);
+        for (size_t at = 0; at < length; ++at) {
+            std::string variant = base;
+            variant[at] = variant[at] == 'z' ? 'y' : 'z';
+            natives.push_back(variant);
+        }
+    }
+    for (size_t k = 0; k < natives.size(); ++k)
+        list.rows.push_back({natives[k], std::to_string(k)});
+    // Both the hash and the scan, which compares every text with no hash to
+    // tell them apart first.
+    TranslationTable indexed, scanned;
+    indexed.load(list);
+    scanned.load(list);
+    scanned.scanBeforeIndexing(std::numeric_limits<int>::max());
+    for (size_t k = 0; k < natives.size(); ++k)
+        for (const TranslationTable* table : {&indexed, &scanned}) {
+            std::string upper = natives[k];
+            for (char& c : upper)
+                c = static_cast<char>(c - 'a' + 'A');
+            std::string other = natives[k];
+            other.back() = '#';
+            for (bool caseSensitive : {false, true}) {
+                const TranslateOptions options{false, caseSensitive, false};
+                bool found = false;
+                EXPECT_EQ(table->Translate(natives[k], 0, 1, options, &found), std::to_string(k)) << natives[k];
+                EXPECT_EQ(table->Translate(upper, 0, 1, options, &found), caseSensitive ? upper : std::to_string(k));
+                EXPECT_EQ(found, !caseSensitive) << upper;
+                table->Translate(other, 0, 1, options, &found);
+                EXPECT_FALSE(found) << other;
+            }
+        }
 }
 
 TEST(TranslationTable, EachTargetLanguageGivesItsOwnTranslation)
