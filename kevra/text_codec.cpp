@@ -5,7 +5,75 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kevra {
+
+namespace {
+
+// UTF-16 units to bytes while they are ASCII; false at the first that is
+// not (what `out` then holds is of no use). Sixteen units a step where the
+// processor allows.
+bool narrowAsciiUnits(const char16_t* units, size_t size, char* out)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+        seen = _mm_or_si128(seen, _mm_or_si128(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+    for (; i + 8 <= size; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        seen = _mm_or_si128(seen, a);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, a));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(seen, high), _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    char16_t tail = 0;
+    for (; i < size; ++i) {
+        tail |= units[i];
+        out[i] = static_cast<char>(units[i]);
+    }
+    return tail < 0x80;
+}
+
+// Bytes to UTF-16 units while they are ASCII; false at the first that is not.
+bool widenAsciiBytes(const unsigned char* in, size_t size, char16_t* out)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (i + 8 <= size) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        i += 8;
+    }
+#endif
+    unsigned char tail = 0;
+    for (; i < size; ++i) {
+        tail |= in[i];
+        out[i] = in[i];
+    }
+    return tail < 0x80;
+}
+
+} // namespace
 
 QString decodeText(std::string_view bytes, TextEncoding encoding)
 {
@@ -32,12 +100,7 @@ void decodeTextInto(std::string_view bytes, TextEncoding encoding, QString& text
             out[i] = static_cast<char16_t>(windows1252ToUnicode(in[i]));
         return;
     }
-    unsigned char seen = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        seen |= in[i];
-        out[i] = in[i];
-    }
-    if (seen >= 0x80)
+    if (!widenAsciiBytes(in, bytes.size(), out))
         text = QString::fromUtf8(bytes.data(), size);
 }
 
@@ -110,15 +173,7 @@ namespace {
 bool narrowAscii(const QString& text, char* out, size_t room)
 {
     const auto size = static_cast<size_t>(text.size());
-    if (size > room)
-        return false;
-    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
-    char16_t seen = 0;
-    for (size_t i = 0; i < size; ++i) {
-        seen |= units[i];
-        out[i] = static_cast<char>(units[i]);
-    }
-    return seen < 0x80;
+    return size <= room && narrowAsciiUnits(reinterpret_cast<const char16_t*>(text.constData()), size, out);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <latch>
+#include <set>
 #include <thread>
 
 namespace {
@@ -234,6 +235,39 @@ TEST_F(Kevra, AResultStringUsedAgainHoldsOnlyTheLatestTranslation)
     EXPECT_EQ(result, "Lang genug");
     kevra.Translate("open", 0, result);
     EXPECT_EQ(result, QString::fromUtf8("\xC3\x96" "ffnen"));
+}
+
+TEST_F(Kevra, TextsOfEveryLengthWithALetterBeyondAsciiAnywhereTranslate)
+{
+    // Texts are narrowed and widened many units a step: lengths around those
+    // steps, with an accented letter first, inside, last or nowhere, in the
+    // text and in its translation.
+    kevra::WordListContents list{{"UPPER"}, {}};
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::set<std::string> seen;
+    for (int length = 1; length <= 40; ++length)
+        for (int at : {-1, 0, length / 2, length - 1}) {
+            std::string native, translation;
+            for (int i = 0; i < length; ++i) {
+                const char c = static_cast<char>('a' + (i * 7 + length) % 26);
+                native += i == at ? std::string("\xC3\xA9") : std::string(1, c);
+                translation += i == at ? std::string("\xC3\x89") : std::string(1, static_cast<char>(c - 32));
+            }
+            if (seen.insert(native).second)
+                pairs.emplace_back(native, translation);
+        }
+    for (const auto& [native, translation] : pairs)
+        list.rows.push_back({native, translation});
+    ASSERT_TRUE(kevra.LoadLanguageList(write("u.lng", list)));
+    QString result;
+    for (const auto& [native, translation] : pairs) {
+        kevra.SetLanguage(1);
+        kevra.Translate(QString::fromUtf8(native), 0, result);
+        EXPECT_EQ(result.toStdString(), translation);
+        kevra.SetLanguage(0);
+        kevra.Translate(QString::fromUtf8(translation), 1, result);
+        EXPECT_EQ(result.toStdString(), native);
+    }
 }
 
 TEST_F(Kevra, Windows1252TableIsReadInItsCodePage)
