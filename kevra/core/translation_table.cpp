@@ -185,13 +185,13 @@ struct TranslationTable::WholeTextIndexes {
 TranslationTable::TranslationTable() = default;
 TranslationTable::~TranslationTable() = default;
 
-void TranslationTable::reset(ByteBuffer bytes, WordListLayout layout)
+void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount)
 {
     bytes_ = std::move(bytes);
-    layout_ = std::move(layout);
+    layout_.languages = std::move(languages);
     cellsPerRow_ = layout_.cellsPerRow();
     FLanguageCount = static_cast<int>(layout_.languages.size());
-    FStringCount = static_cast<int>(layout_.rowCount());
+    FStringCount = static_cast<int>(cellCount / cellsPerRow_);
     const size_t kinds = 2 * cellsPerRow_;
     wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
@@ -201,15 +201,44 @@ void TranslationTable::reset(ByteBuffer bytes, WordListLayout layout)
 
 void TranslationTable::load(ByteBuffer bytes, WordListLayout layout)
 {
-    reset(std::move(bytes), std::move(layout));
+    if (bytes.size() <= kMostOffsetBytes) {
+        // Kept as offsets, in half the room.
+        WordListOffsets offsets;
+        offsets.cells.resize(layout.cells.size());
+        for (size_t i = 0; i < layout.cells.size(); ++i)
+            offsets.cells[i] = static_cast<uint32_t>(layout.cells[i] - bytes.data());
+        offsets.languages = std::move(layout.languages);
+        load(std::move(bytes), std::move(offsets));
+        return;
+    }
+    const size_t count = layout.cells.size();
+    reset(std::move(bytes), std::move(layout.languages), count);
+    layout_.cells = std::move(layout.cells);
+    cellOffsets_ = {};
+}
+
+void TranslationTable::load(ByteBuffer bytes, WordListOffsets layout)
+{
+    const size_t count = layout.cells.size();
+    reset(std::move(bytes), std::move(layout.languages), count);
+    cellOffsets_ = std::move(layout.cells);
+    layout_.cells = {};
 }
 
 bool TranslationTable::load(ByteBuffer bytes)
 {
+    if (bytes.size() <= kMostOffsetBytes) {
+        WordListOffsets layout;
+        BasicWordListLayouter<uint32_t> layouter(bytes.data(), bytes.size());
+        if (!layouter.finish(bytes.data() + bytes.size(), layout))
+            return false;
+        load(std::move(bytes), std::move(layout));
+        return true;
+    }
     WordListLayout layout;
     if (!layoutWordList(bytes.view(), layout))
         return false;
-    reset(std::move(bytes), std::move(layout));
+    load(std::move(bytes), std::move(layout));
     return true;
 }
 
@@ -241,7 +270,7 @@ TextEncoding TranslationTable::encoding() const
         for (size_t row = 0; utf8 && row < static_cast<size_t>(FStringCount); ++row) {
             // A row's cells lie in one piece; a piece without a byte from
             // 0x80 (lengths included) is plain ASCII and passes whole.
-            const char* first = layout_.cells[row * n];
+            const char* first = cellPointer(row, 0);
             const std::string_view last = cell(row, static_cast<int>(n - 1));
             if (isAscii({first, static_cast<size_t>(last.data() + last.size() - first)}))
                 continue;
@@ -357,12 +386,21 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
     if (!fileExists(path))
         return {LoadResult::NotFound, {}};
     ByteBuffer bytes;
-    WordListLayout layout;
+    WordListOffsets layout;
     try {
         if (!readWordListLayout(path, bytes, layout))
             return {LoadResult::EndsInHeader, {}};
     } catch (const IoError& e) {
         return {LoadResult::Unreadable, e.what()};
+    }
+    if (bytes.size() > kMostOffsetBytes) {
+        // Offsets cannot reach that far: laid out again, with pointers.
+        layout = {};
+        WordListLayout pointers;
+        if (!layoutWordList(bytes.view(), pointers))
+            return {LoadResult::EndsInHeader, {}};
+        table.load(std::move(bytes), std::move(pointers));
+        return {};
     }
     table.load(std::move(bytes), std::move(layout));
     return {};

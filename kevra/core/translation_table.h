@@ -52,6 +52,7 @@ public:
     // The same with the bytes' layout already found (for a file laid out
     // while it was read); `layout` must describe `bytes`.
     void load(ByteBuffer bytes, WordListLayout layout);
+    void load(ByteBuffer bytes, WordListOffsets layout); // bytes of at most kMostOffsetBytes
 
     int languageCount() const { return FLanguageCount; }
     int stringCount() const { return FStringCount; } // -1 while nothing is loaded
@@ -108,14 +109,15 @@ private:
         }
     };
 
-    void reset(ByteBuffer bytes, WordListLayout layout);
+    void reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount);
     std::string_view cell(size_t row, int language) const
     {
         return cellAt(cellPointer(row, language));
     }
     const char* cellPointer(size_t row, int language) const
     {
-        return layout_.cells[row * cellsPerRow_ + static_cast<size_t>(language)];
+        const size_t i = row * cellsPerRow_ + static_cast<size_t>(language);
+        return cellOffsets_.empty() ? layout_.cells[i] : bytes_.data() + cellOffsets_[i];
     }
     const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive, int target) const;
     // Row of the last native string equal to `text`, or -1, without an index.
@@ -123,7 +125,9 @@ private:
     const SubstringIndex& substringIndex(int source, bool caseSensitive) const;
 
     ByteBuffer bytes_;
+    // The language names, and the cells as pointers only in bytes beyond 4 GB.
     WordListLayout layout_;
+    decltype(WordListOffsets::cells) cellOffsets_; // the cells in bytes of at most 4 GB
     size_t cellsPerRow_ = 1;
     int FLanguageCount = 0;
     int FStringCount = -1;

@@ -37,12 +37,38 @@ WordListContents contentsOf(const WordListLayout& layout)
 
 // Never reads past the end and never reserves for a length that the rest of
 // the bytes cannot hold: every cell takes at least its 4-byte length.
-WordListLayouter::WordListLayouter(const char* begin, size_t expectedSize)
+template <typename Cell>
+BasicWordListLayouter<Cell>::BasicWordListLayouter(const char* begin, size_t expectedSize)
     : begin_(begin), p_(begin), expected_(expectedSize)
 {
 }
 
-void WordListLayouter::feed(const char* end)
+template <>
+const char* BasicWordListLayouter<const char*>::at(const char* cell) const
+{
+    return cell;
+}
+
+template <>
+const char* BasicWordListLayouter<const char*>::cellOf(const char* p) const
+{
+    return p;
+}
+
+template <>
+const char* BasicWordListLayouter<uint32_t>::at(uint32_t cell) const
+{
+    return begin_ + cell;
+}
+
+template <>
+uint32_t BasicWordListLayouter<uint32_t>::cellOf(const char* p) const
+{
+    return static_cast<uint32_t>(p - begin_);
+}
+
+template <typename Cell>
+void BasicWordListLayouter<Cell>::feed(const char* end)
 {
     // The next cell, if it lies complete before `end`.
     const auto next = [&](const char*& cell) {
@@ -93,12 +119,12 @@ void WordListLayouter::feed(const char* end)
             size_t more = std::max(room, std::min(cells.size(), most));
             if (used == n) {
                 // After the first row: a guess at the whole table from its size.
-                const auto rowBytes = static_cast<size_t>(p - cells.front());
+                const auto rowBytes = static_cast<size_t>(p - at(cells.front()));
                 more = std::max(room, std::min(most, (static_cast<size_t>(known - p) / rowBytes + 2) * n * 5 / 4));
             }
             cells.resize(used + more);
         }
-        const char** into = cells.data() + used;
+        Cell* into = cells.data() + used;
         size_t got = 0;
         while (got < room) {
             const auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -108,7 +134,7 @@ void WordListLayouter::feed(const char* end)
             if (static_cast<size_t>(end - p) - 4 < size)
                 break;
             plain = plain && length >= 0;
-            into[got++] = p;
+            into[got++] = cellOf(p);
             p += 4 + size;
             if (got < room && end - p < 4)
                 break;
@@ -126,7 +152,8 @@ void WordListLayouter::feed(const char* end)
     out_.plainLengths = plain;
 }
 
-bool WordListLayouter::finish(const char* end, WordListLayout& out)
+template <typename Cell>
+bool BasicWordListLayouter<Cell>::finish(const char* end, BasicWordListLayout<Cell>& out)
 {
     feed(end);
     if (part_ != Part::Rows)
@@ -144,9 +171,10 @@ bool layoutWordList(std::string_view bytes, WordListLayout& out)
     return layouter.finish(bytes.data() + bytes.size(), out);
 }
 
-bool readWordListLayout(const std::string& path, ByteBuffer& bytes, WordListLayout& layout)
+template <typename Cell>
+bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout)
 {
-    std::optional<WordListLayouter> layouter;
+    std::optional<BasicWordListLayouter<Cell>> layouter;
     const char* start = nullptr;
     bytes = readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
         // The buffer moves when the file grew while it was read: start over.
@@ -157,9 +185,14 @@ bool readWordListLayout(const std::string& path, ByteBuffer& bytes, WordListLayo
         layouter->feed(at + got);
     });
     if (!layouter)
-        return layoutWordList(bytes.view(), layout);
+        layouter.emplace(bytes.data(), bytes.size());
     return layouter->finish(bytes.data() + bytes.size(), layout);
 }
+
+template class BasicWordListLayouter<const char*>;
+template class BasicWordListLayouter<uint32_t>;
+template bool readWordListLayout(const std::string&, ByteBuffer&, WordListLayout&);
+template bool readWordListLayout(const std::string&, ByteBuffer&, WordListOffsets&);
 
 WordListContents parseWordListStrict(std::string_view bytes)
 {

@@ -86,10 +86,13 @@ struct UninitializedAllocator : std::allocator<T> {
 };
 
 // Where the parts of a word list lie in its bytes, found without copying any
-// text: for each row, 1 + languages.size() pointers, each at a cell's length.
-struct WordListLayout {
+// text: for each row, 1 + languages.size() cells, each recorded as where its
+// length stands: a pointer (WordListLayout), or an offset from the first byte
+// in half the room (WordListOffsets, for bytes of at most 4 GB).
+template <typename Cell>
+struct BasicWordListLayout {
     std::vector<std::string> languages;
-    std::vector<const char*, UninitializedAllocator<const char*>> cells;
+    std::vector<Cell, UninitializedAllocator<Cell>> cells;
     bool complete = true;          // false: the bytes end inside a row, and
                                    // `cells` holds the rows before it
     bool plainLengths = true;      // no negative length: each cell's bytes are
@@ -98,6 +101,8 @@ struct WordListLayout {
     size_t cellsPerRow() const { return 1 + languages.size(); }
     size_t rowCount() const { return cells.size() / cellsPerRow(); }
 };
+using WordListLayout = BasicWordListLayout<const char*>;
+using WordListOffsets = BasicWordListLayout<uint32_t>;
 
 // Lays out the bytes, which must outlive the result. False when they end
 // inside the count or the language names.
@@ -105,18 +110,23 @@ bool layoutWordList(std::string_view bytes, WordListLayout& out);
 
 // The same step by step, for bytes that arrive in pieces (a file being read):
 // each feed lays out what lies complete before `end`, while it is still in
-// the processor's cache. Never reads at or past `end`.
-class WordListLayouter {
+// the processor's cache. Never reads at or past `end`. Offsets are taken
+// only of bytes that lie within 4 GB of the first.
+template <typename Cell>
+class BasicWordListLayouter {
 public:
     // `begin`: where the bytes start; `expectedSize`: a guess at their size.
-    WordListLayouter(const char* begin, size_t expectedSize);
+    BasicWordListLayouter(const char* begin, size_t expectedSize);
     void feed(const char* end);
     // After the last feed, with the end of all the bytes. False when they end
     // inside the count or the names; else `out` holds the layout.
-    bool finish(const char* end, WordListLayout& out);
+    bool finish(const char* end, BasicWordListLayout<Cell>& out);
 
 private:
     enum class Part { Count, Names, Rows };
+    const char* at(Cell cell) const;
+    Cell cellOf(const char* p) const;
+
     const char* begin_;
     const char* p_;
     size_t expected_;
@@ -124,13 +134,18 @@ private:
     int32_t names_ = 0;    // names still to come
     size_t inRow_ = 0;     // cells of the current row laid out so far
     size_t used_ = 0;      // cells laid out; `out_.cells` may be longer
-    WordListLayout out_;
+    BasicWordListLayout<Cell> out_;
 };
+using WordListLayouter = BasicWordListLayouter<const char*>;
 
 // Reads a word list file into one buffer, laying it out piece by piece while
 // the bytes arrive. False when they end inside the count or the language
 // names. Throws IoError when the file cannot be read.
-bool readWordListLayout(const std::string& path, ByteBuffer& bytes, WordListLayout& layout);
+template <typename Cell>
+bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout);
+
+// The largest size of bytes that offsets can lay out.
+constexpr size_t kMostOffsetBytes = UINT32_MAX;
 
 // The editor's reader. Every cell must be complete: a file that ends inside
 // the count, a name or a row throws IoError("Read beyond end of file"). A

@@ -181,7 +181,8 @@ TEST(WordListFile, MissingFileIsFileNotFound)
 }
 
 // A file read in pieces is laid out as it arrives: whatever the pieces, the
-// result is the one of the whole bytes, cut anywhere.
+// result is the one of the whole bytes, cut anywhere, with the cells as
+// pointers or as offsets.
 TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
 {
     const std::string negative = kExampleBytes + hex("FE FF FF FF 00 00 00 00 00 00 00 00");
@@ -202,6 +203,19 @@ TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
                 EXPECT_EQ(pieces.cells, whole.cells) << cut << "/" << piece;
                 EXPECT_EQ(pieces.complete, whole.complete);
                 EXPECT_EQ(pieces.plainLengths, whole.plainLengths);
+
+                kevra::BasicWordListLayouter<uint32_t> offsetLayouter(bytes.data(), 8);
+                for (size_t at = 0; at < cut; at += piece)
+                    offsetLayouter.feed(bytes.data() + std::min(cut, at + piece));
+                kevra::WordListOffsets offsets;
+                ASSERT_TRUE(offsetLayouter.finish(bytes.data() + cut, offsets));
+                std::vector<const char*> fromOffsets;
+                for (uint32_t offset : offsets.cells)
+                    fromOffsets.push_back(bytes.data() + offset);
+                EXPECT_EQ(fromOffsets, std::vector<const char*>(whole.cells.begin(), whole.cells.end()));
+                EXPECT_EQ(offsets.languages, whole.languages);
+                EXPECT_EQ(offsets.complete, whole.complete);
+                EXPECT_EQ(offsets.plainLengths, whole.plainLengths);
             }
         }
     }
