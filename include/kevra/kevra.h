@@ -21,7 +21,9 @@ class TKevraPrivate;
 // the setters must not run beside them, and the widget walks stay on the
 // thread of the widgets. The first Translate into a language after a load
 // builds that language's index of whole texts (for 100,000 strings
-// 20-50 ms and 2.8 MB); each index built stays until the next load.
+// 20-50 ms and 2.8 MB; the first one from a source language also copies
+// that language's texts, 4.6 MB for 3.2 MB of text, so that comparing one
+// reads one cache line); each index built stays until the next load.
 //
 // Link Kevra::Kevra (pkg-config: kevra) in a program with widgets: its
 // messages then appear in an error box. Kevra::Core (kevra-core) is the same

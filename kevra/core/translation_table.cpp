@@ -6,7 +6,9 @@
 #include "kevra/core/text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace kevra {
 
@@ -93,6 +95,54 @@ uint64_t hashText(std::string_view s, bool caseless)
 
 } // namespace
 
+// The texts of one source language copied into lines of their own, for the
+// whole-text indexes to compare with: a text of up to 60 bytes never
+// straddles two cache lines here, where in the file more than half of them
+// do, so a hit reads one line for it. Each text stands as a cell does (its
+// length, then its bytes), in the order of the rows, where place() puts it.
+// Empty when the copy would pass 4 GB.
+struct TranslationTable::NativeCopy {
+    static constexpr size_t kLine = 64;
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    // On a line's start, in plain pages: huge ones would round it up by megabytes.
+    std::unique_ptr<char, Free> bytes;
+    bool made = false;
+
+    // Where a text of `size` bytes (length included) goes when the one
+    // before it ended at `end`: in the next line when it would cross into
+    // it and fits in one.
+    static size_t place(size_t end, size_t size)
+    {
+        return size <= kLine && end % kLine + size > kLine ? (end + kLine - 1) / kLine * kLine : end;
+    }
+
+    NativeCopy(const TranslationTable& table, int source)
+    {
+        const auto count = static_cast<size_t>(table.FStringCount);
+        size_t total = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t size = 4 + table.cell(k, source).size();
+            total = place(total, size) + size;
+        }
+        if (total > UINT32_MAX)
+            return;
+        bytes.reset(static_cast<char*>(std::aligned_alloc(kLine, (total + kLine) / kLine * kLine)));
+        if (!bytes)
+            throw std::bad_alloc();
+        size_t end = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const std::string_view text = table.cell(k, source);
+            const size_t from = place(end, 4 + text.size());
+            std::memset(bytes.get() + end, 0, from - end);
+            putCell(bytes.get() + from, text);
+            end = from + 4 + text.size();
+        }
+        made = true;
+    }
+};
+
 // Open addressing over the native texts of one source language, for one
 // target language. A slot is sixteen bytes: a 32-bit piece of the hash, the
 // row, and where the native cell and its translation's cell stand in the
@@ -107,13 +157,20 @@ struct TranslationTable::WholeTextIndex {
         uint32_t translation = 0;
     };
     std::vector<Slot> slots;
-    const char* base;
+    const char* base;       // where the translations' offsets count from
+    const char* nativeBase; // where the native texts' offsets count from
     bool caseless;
     bool byOffset;
 
     WholeTextIndex(const TranslationTable& table, int source, int target, bool caseless)
-        : base(table.bytes_.data()), caseless(caseless), byOffset(table.bytes_.size() <= UINT32_MAX)
+        : base(table.bytes_.data()), nativeBase(base), caseless(caseless), byOffset(table.bytes_.size() <= UINT32_MAX)
     {
+        const NativeCopy* copy = byOffset ? &table.nativeCopy(source) : nullptr;
+        if (copy && !copy->made)
+            copy = nullptr;
+        if (copy)
+            nativeBase = copy->bytes.get();
+        size_t copyEnd = 0;
         const auto count = static_cast<size_t>(table.FStringCount);
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
@@ -125,7 +182,13 @@ struct TranslationTable::WholeTextIndex {
             Slot& slot = slots[find(table, source, text, hash)];
             slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1), 0, 0};
             if (byOffset) {
-                slot.native = static_cast<uint32_t>(nativeCell - base);
+                if (copy) {
+                    const size_t from = NativeCopy::place(copyEnd, 4 + text.size());
+                    slot.native = static_cast<uint32_t>(from);
+                    copyEnd = from + 4 + text.size();
+                } else {
+                    slot.native = static_cast<uint32_t>(nativeCell - base);
+                }
                 slot.translation = static_cast<uint32_t>(table.cellPointer(k, target) - base);
             }
         }
@@ -133,7 +196,7 @@ struct TranslationTable::WholeTextIndex {
 
     const char* nativeCell(const TranslationTable& table, const Slot& slot, int source) const
     {
-        return byOffset ? base + slot.native : table.cellPointer(slot.row - 1, source);
+        return byOffset ? nativeBase + slot.native : table.cellPointer(slot.row - 1, source);
     }
     const char* translationCell(const TranslationTable& table, const Slot& slot, int target) const
     {
@@ -194,6 +257,7 @@ void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> language
     FStringCount = static_cast<int>(cellCount / cellsPerRow_);
     const size_t kinds = 2 * cellsPerRow_;
     wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
+    nativeCopies_ = std::make_unique<Lazy<NativeCopy>[]>(cellsPerRow_);
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
     encoding_ = std::make_unique<Lazy<TextEncoding>>();
     scansLeft_.store(0, std::memory_order_relaxed);
@@ -296,6 +360,11 @@ const TranslationTable::WholeTextIndex& TranslationTable::wholeTextIndex(int sou
         [&] { return std::make_unique<WholeTextIndexes>(cellsPerRow_); });
     return indexes.byTarget[static_cast<size_t>(target)].get(
         [&] { return std::make_unique<WholeTextIndex>(*this, source, target, !caseSensitive); });
+}
+
+const TranslationTable::NativeCopy& TranslationTable::nativeCopy(int source) const
+{
+    return nativeCopies_[static_cast<size_t>(source)].get([&] { return std::make_unique<NativeCopy>(*this, source); });
 }
 
 long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const

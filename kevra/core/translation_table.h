@@ -27,7 +27,8 @@ struct TranslateOptions {
 //
 // Lookups are indexed: a hash of the whole texts per source language, case
 // mode and target language, built on the first lookup between those
-// languages (a few MB per pair for 100,000 texts), and a substring
+// languages (a few MB per pair for 100,000 texts) over a copy of the source
+// language's texts laid out to spare cache lines, and a substring
 // index built on the first lookup that searches substrings (only Translate
 // and lookup with searchSubStrings build it). Both are dropped when the table
 // is replaced.
@@ -90,6 +91,7 @@ public:
 private:
     struct WholeTextIndex;
     struct WholeTextIndexes;
+    struct NativeCopy;
     template <typename T>
     struct Lazy {
         std::once_flag once;
@@ -120,6 +122,7 @@ private:
         return cellOffsets_.empty() ? layout_.cells[i] : bytes_.data() + cellOffsets_[i];
     }
     const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive, int target) const;
+    const NativeCopy& nativeCopy(int source) const;
     // Row of the last native string equal to `text`, or -1, without an index.
     long scanRows(std::string_view text, int source, bool caseSensitive) const;
     const SubstringIndex& substringIndex(int source, bool caseSensitive) const;
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<Lazy<TextEncoding>> encoding_;
     // One of each per source language and case mode.
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
+    std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per source language
     mutable std::atomic<int> scansLeft_{0};
     std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;
 };
