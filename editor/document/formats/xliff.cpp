@@ -145,7 +145,14 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
     std::string& x = output.text();
     x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"sv;
     x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"sv;
-    std::vector<std::string_view> natives, translations;
+    // Every <file> walks all rows: the cells are looked up once, in the
+    // rows' order, and kept column by column.
+    const size_t rows = table.rows;
+    std::vector<std::string_view> cells((table.languages.size() + 1) * rows);
+    forEachBlock(rows, [&](size_t first, size_t count) {
+        for (size_t c = 0; c <= table.languages.size(); ++c)
+            table.cells(c, first, count, cells.data() + c * rows + first);
+    });
     UnitNumber id;
     for (size_t k = 0; k < table.languages.size(); ++k) {
         const std::string& language = table.languages[k];
@@ -160,33 +167,28 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
                             + ": its name holds a character XML cannot hold; written without it");
         x += "\">" + escapeXml(language) + "</note>\n    </header>\n    <body>\n";
         id.reset();
-        forEachBlock(table.rows, [&](size_t first, size_t count) {
-            natives.resize(count);
-            translations.resize(count);
-            table.cells(0, first, count, natives.data());
-            table.cells(k + 1, first, count, translations.data());
-            for (size_t i = 0; i < count; ++i) {
-                const std::string_view native = natives[i], translation = translations[i];
-                const size_t unitStart = x.size();
-                x += "      <trans-unit id=\""sv;
-                x += id.next();
-                x += "\" xml:space=\"preserve\">\n        <source>"sv;
-                bool held = appendText(x, native);
-                if (held && !translation.empty()) {
-                    x += "</source>\n        <target>"sv;
-                    held = appendText(x, translation);
-                    x += "</target>\n      </trans-unit>\n"sv;
-                } else {
-                    x += "</source>\n      </trans-unit>\n"sv;
-                }
-                if (!held) {
-                    x.resize(unitStart);
-                    notes.push_back("row " + std::to_string(first + i + 1) + ", " + language
-                                    + ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out");
-                }
-                output.itemEnded();
+        const std::string_view* translations = cells.data() + (k + 1) * rows;
+        for (size_t j = 0; j < rows; ++j) {
+            const std::string_view native = cells[j], translation = translations[j];
+            const size_t unitStart = x.size();
+            x += "      <trans-unit id=\""sv;
+            x += id.next();
+            x += "\" xml:space=\"preserve\">\n        <source>"sv;
+            bool held = appendText(x, native);
+            if (held && !translation.empty()) {
+                x += "</source>\n        <target>"sv;
+                held = appendText(x, translation);
+                x += "</target>\n      </trans-unit>\n"sv;
+            } else {
+                x += "</source>\n      </trans-unit>\n"sv;
             }
-        });
+            if (!held) {
+                x.resize(unitStart);
+                notes.push_back("row " + std::to_string(j + 1) + ", " + language
+                                + ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out");
+            }
+            output.itemEnded();
+        }
         x += "    </body>\n  </file>\n"sv;
     }
     x += "</xliff>\n"sv;
