@@ -115,18 +115,24 @@ int writeAll(int fd, std::string_view bytes, bool countForTest)
     return writeOn(fd, bytes, written, countForTest);
 }
 
-// The new file's bytes as the writer hands them over.
+// The new file's bytes as the writer hands them over. With `startWriteback`
+// each piece is sent on to the disk at once, so that the disk works while
+// the next piece is made and the fsync at the end has little left to wait for.
 class SaveSink final : public ByteSink {
 public:
-    explicit SaveSink(int fd) : fd_(fd) {}
+    SaveSink(int fd, bool startWriteback) : fd_(fd), startWriteback_(startWriteback) {}
     void write(std::string_view bytes) override
     {
+        const unsigned long long from = written_;
         if (const int err = writeOn(fd_, bytes, written_, true))
             throwForErrno(err);
+        if (startWriteback_) // only a request: its failure changes nothing
+            ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(written_ - from), SYNC_FILE_RANGE_WRITE);
     }
 
 private:
     int fd_;
+    bool startWriteback_;
     unsigned long long written_ = 0;
 };
 
@@ -181,7 +187,7 @@ bool saveByRename(const std::string& target, const struct stat* old, const Write
             return false;
     }
 
-    SaveSink sink(fd.get());
+    SaveSink sink(fd.get(), true);
     write(sink);
     if (::fsync(fd.get()) != 0)
         throwForErrno(errno);
@@ -258,7 +264,7 @@ void writeIntoSpecialFile(const std::string& target, const WriteBytes& write)
         throwForErrno(errno);
     if (::lseek(fd.get(), 0, SEEK_SET) < 0 && errno != ESPIPE)
         throwForErrno(errno);
-    SaveSink sink(fd.get());
+    SaveSink sink(fd.get(), false);
     write(sink);
     if (::close(fd.release()) != 0)
         throwForErrno(errno);
