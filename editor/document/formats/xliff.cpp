@@ -3,6 +3,7 @@
 
 #include "editor/document/formats/chunked_output.h"
 
+#include <array>
 #include <cstring>
 
 namespace brixo::formats {
@@ -10,6 +11,14 @@ namespace brixo::formats {
 using namespace xliff_parts;
 
 namespace {
+
+// The bytes mayNeedLook() finds, one at a time.
+constexpr auto kMayNeedLook = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b < 0x20 || b == '&' || b == '<' || b == '>' || b == '"' || b == 0xEF;
+    return t;
+}();
 
 // Appends `text` escaped for XML, or returns false, having appended part of
 // it, when it holds a character XML 1.0 cannot hold in any form: a C0
@@ -20,16 +29,21 @@ bool appendText(std::string& out, std::string_view text)
     const size_t n = text.size();
     size_t from = 0, i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
+        // The last eight bytes of a text longer than that are looked at
+        // together too, some of them again.
+        if (n >= 8) {
+            const size_t at = std::min(i, n - 8);
             uint64_t v;
-            std::memcpy(&v, p + i, 8);
+            std::memcpy(&v, p + at, 8);
             if (!mayNeedLook(v)) {
-                i += 8;
+                i = at + 8;
                 continue;
             }
         }
         for (const size_t end = std::min(n, i + 8); i < end; ++i) {
             const auto b = static_cast<unsigned char>(p[i]);
+            if (!kMayNeedLook[b])
+                continue;
             const char* entity = nullptr;
             switch (b) {
             case '&': entity = "&amp;"; break;
