@@ -45,21 +45,29 @@ std::vector<formats::PoMessage> poMessages(const formats::TableView& table, cons
     std::vector<formats::PoMessage> messages;
     messages.reserve(table.rows);
     std::unordered_map<std::string_view, size_t> firstRow;
-    for (size_t j = 0; j < table.rows; ++j) {
-        const std::string_view native = table.cell(j, 0), translation = table.cell(j, 1);
-        if (native.empty()) {
-            if (!translation.empty())
-                out.note(name + ": row " + std::to_string(j + 1) + ": PO cannot hold an empty native string; left out");
-            continue;
+    std::vector<std::string_view> natives, translations;
+    formats::forEachBlock(table.rows, [&](size_t first, size_t count) {
+        natives.resize(count);
+        translations.resize(count);
+        table.cells(0, first, count, natives.data());
+        table.cells(1, first, count, translations.data());
+        for (size_t i = 0; i < count; ++i) {
+            const size_t j = first + i;
+            const std::string_view native = natives[i], translation = translations[i];
+            if (native.empty()) {
+                if (!translation.empty())
+                    out.note(name + ": row " + std::to_string(j + 1) + ": PO cannot hold an empty native string; left out");
+                continue;
+            }
+            const auto [it, added] = firstRow.try_emplace(native, j);
+            if (!added) {
+                out.note(name + ": row " + std::to_string(j + 1) + ": the same native string as row "
+                         + std::to_string(it->second + 1) + "; left out");
+                continue;
+            }
+            messages.push_back({std::string(native), std::string(translation)});
         }
-        const auto [it, added] = firstRow.try_emplace(native, j);
-        if (!added) {
-            out.note(name + ": row " + std::to_string(j + 1) + ": the same native string as row " + std::to_string(it->second + 1)
-                     + "; left out");
-            continue;
-        }
-        messages.push_back({std::string(native), std::string(translation)});
-    }
+    });
     return messages;
 }
 
