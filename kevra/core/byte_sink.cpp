@@ -19,7 +19,6 @@ void FdSink::write(std::string_view bytes)
         if (n == 0)
             throw IoError(io_text::DiskFull);
         bytes.remove_prefix(static_cast<size_t>(n));
-        written_ += static_cast<unsigned long long>(n);
     }
 }
 

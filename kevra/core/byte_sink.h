@@ -39,11 +39,9 @@ class FdSink final : public ByteSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
     void write(std::string_view bytes) override;
-    unsigned long long written() const { return written_; }
 
 private:
     int fd_;
-    unsigned long long written_ = 0;
 };
 
 // The bytes `write` makes, collected in a string.
