@@ -8,6 +8,7 @@
 
 #include "kevra/core/wordlist_file.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
