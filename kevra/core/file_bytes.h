@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kevra/core/byte_buffer.h"
+#include "kevra/core/byte_sink.h"
 
 #include <functional>
 #include <string>
@@ -33,6 +34,11 @@ ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived =
 // On failure the target keeps its old bytes, no temporary file is left, and
 // IoError is thrown ("File not found", "File access denied", "Disk full", ...).
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+// The same with the bytes made while they are written: `write` hands them to
+// the sink piece by piece, straight into the temporary file (or a device).
+// A file written in place gets them collected first; `write` may then run
+// twice. An error `write` throws ends the save the same way.
+void writeFileAtomically(const std::string& path, const WriteBytes& write);
 
 // The program's text for a system error number ("File not found", "Disk
 // full", ...), the one every file operation here reports.

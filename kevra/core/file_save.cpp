@@ -78,21 +78,21 @@ private:
     std::string name_;
 };
 
-// Writes all bytes from the start of the file. With `countForTest`, the test
-// hook may stop it as a full disk would. Returns 0 or the error number.
-int writeAll(int fd, std::string_view bytes, bool countForTest)
+// Writes all of `bytes` after the `written` ones already there. With
+// `countForTest`, the test hook may stop it as a full disk would. Returns 0
+// or the error number.
+int writeOn(int fd, std::string_view bytes, unsigned long long& written, bool countForTest)
 {
-    if (::lseek(fd, 0, SEEK_SET) < 0 && errno != ESPIPE)
-        return errno;
-    size_t written = 0;
-    while (written < bytes.size()) {
-        size_t want = bytes.size() - written;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        size_t want = bytes.size() - done;
         if (countForTest && g_failAfter >= 0) {
-            if (static_cast<long long>(written) >= g_failAfter)
+            const auto limit = static_cast<unsigned long long>(g_failAfter);
+            if (written >= limit)
                 return ENOSPC;
-            want = std::min<size_t>(want, static_cast<size_t>(g_failAfter) - written);
+            want = static_cast<size_t>(std::min<unsigned long long>(want, limit - written));
         }
-        const ssize_t n = ::write(fd, bytes.data() + written, want);
+        const ssize_t n = ::write(fd, bytes.data() + done, want);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -100,10 +100,41 @@ int writeAll(int fd, std::string_view bytes, bool countForTest)
         }
         if (n == 0)
             return ENOSPC;
-        written += static_cast<size_t>(n);
+        done += static_cast<size_t>(n);
+        written += static_cast<unsigned long long>(n);
     }
     return 0;
 }
+
+// Writes all bytes from the start of the file.
+int writeAll(int fd, std::string_view bytes, bool countForTest)
+{
+    if (::lseek(fd, 0, SEEK_SET) < 0 && errno != ESPIPE)
+        return errno;
+    unsigned long long written = 0;
+    return writeOn(fd, bytes, written, countForTest);
+}
+
+// The new file's bytes as the writer hands them over. With `startWriteback`
+// each piece is sent on to the disk at once, so that the disk works while
+// the next piece is made and the fsync at the end has little left to wait for.
+class SaveSink final : public ByteSink {
+public:
+    SaveSink(int fd, bool startWriteback) : fd_(fd), startWriteback_(startWriteback) {}
+    void write(std::string_view bytes) override
+    {
+        const unsigned long long from = written_;
+        if (const int err = writeOn(fd_, bytes, written_, true))
+            throwForErrno(err);
+        if (startWriteback_) // only a request: its failure changes nothing
+            ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(written_ - from), SYNC_FILE_RANGE_WRITE);
+    }
+
+private:
+    int fd_;
+    bool startWriteback_;
+    unsigned long long written_ = 0;
+};
 
 mode_t modeForNewFile()
 {
@@ -122,7 +153,7 @@ bool hasAccessControlList(const std::string& target)
 // Returns false, with nothing left behind and the target untouched, when the
 // result would not be the old file with new bytes: its owner, group or mode
 // cannot be given to the new file, or the folder takes no new file.
-bool saveByRename(const std::string& target, const struct stat* old, std::string_view bytes)
+bool saveByRename(const std::string& target, const struct stat* old, const WriteBytes& write)
 {
     std::string name = temporaryTemplate(target);
     Fd fd(::mkostemps(name.data(), kSuffixLength, O_CLOEXEC));
@@ -156,8 +187,8 @@ bool saveByRename(const std::string& target, const struct stat* old, std::string
             return false;
     }
 
-    if (const int err = writeAll(fd.get(), bytes, true))
-        throwForErrno(err);
+    SaveSink sink(fd.get(), true);
+    write(sink);
     if (::fsync(fd.get()) != 0)
         throwForErrno(errno);
     if (::close(fd.release()) != 0)
@@ -226,13 +257,15 @@ void saveInPlace(const std::string& target, std::string_view bytes)
 }
 
 // A device or a pipe takes the bytes as they come; it is never replaced.
-void writeIntoSpecialFile(const std::string& target, std::string_view bytes)
+void writeIntoSpecialFile(const std::string& target, const WriteBytes& write)
 {
     Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0)
         throwForErrno(errno);
-    if (const int err = writeAll(fd.get(), bytes, true))
-        throwForErrno(err);
+    if (::lseek(fd.get(), 0, SEEK_SET) < 0 && errno != ESPIPE)
+        throwForErrno(errno);
+    SaveSink sink(fd.get(), false);
+    write(sink);
     if (::close(fd.release()) != 0)
         throwForErrno(errno);
 }
@@ -244,7 +277,11 @@ void setWriteFailureAfterForTesting(long long bytes)
     g_failAfter = bytes;
 }
 
-void writeFileAtomically(const std::string& path, std::string_view bytes)
+namespace {
+
+// `whole`: the bytes when they are at hand already, which spares a write in
+// place collecting them.
+void save(const std::string& path, const WriteBytes& write, const std::string_view* whole)
 {
     const std::string target = finalTarget(path);
     struct stat old {};
@@ -259,14 +296,32 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
         throwForErrno(errno);
 
     if (exists && !S_ISREG(old.st_mode)) {
-        writeIntoSpecialFile(target, bytes);
+        writeIntoSpecialFile(target, write);
         return;
     }
     // A rename gives the name a new inode: the other names of a hard-linked
     // file would keep the old bytes.
     const bool keepInode = exists && (old.st_nlink > 1 || hasAccessControlList(target));
-    if (keepInode || !saveByRename(target, exists ? &old : nullptr, bytes))
-        saveInPlace(target, bytes);
+    if (!keepInode && saveByRename(target, exists ? &old : nullptr, write))
+        return;
+    // Written in place, the new bytes must be whole before the first old
+    // byte is overwritten: their size claims the room first.
+    if (whole)
+        return saveInPlace(target, *whole);
+    const std::string bytes = collectBytes(write);
+    saveInPlace(target, bytes);
+}
+
+} // namespace
+
+void writeFileAtomically(const std::string& path, std::string_view bytes)
+{
+    save(path, [bytes](ByteSink& sink) { sink.write(bytes); }, &bytes);
+}
+
+void writeFileAtomically(const std::string& path, const WriteBytes& write)
+{
+    save(path, write, nullptr);
 }
 
 } // namespace kevra

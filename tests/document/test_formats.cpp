@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -338,6 +340,56 @@ TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)
     EXPECT_THROW(readXliff("<xliff><file><body><trans-unit><source>a</source></trans-unit></body></file></xliff>"),
                  kevra::IoError);
     EXPECT_THROW(readXliff("<html/>"), kevra::IoError);
+}
+
+} // namespace
+
+namespace {
+
+// Records the pieces a writer hands over.
+struct Pieces final : kevra::ByteSink {
+    std::string bytes;
+    size_t count = 0, largest = 0;
+    void write(std::string_view piece) override
+    {
+        bytes.append(piece);
+        ++count;
+        largest = std::max(largest, piece.size());
+    }
+};
+
+// A writer streams a large file in pieces of a few megabytes, the same bytes
+// as the whole, and a unit it leaves out never reaches the sink.
+TEST(Writers, HandOverALargeFileInPiecesOfAFewMegabytes)
+{
+    Contents table{{"de", "fr"}, {}};
+    for (int j = 0; j < 60000; ++j)
+        table.rows.push_back({"text number " + std::to_string(j) + (j == 30001 ? "\x01" : "") + std::string(40, '.'),
+                              "Text Nummer " + std::to_string(j), j % 7 ? "texte" : ""});
+    std::vector<PoMessage> messages;
+    for (const auto& row : table.rows)
+        messages.push_back({row[0], row[1]});
+    struct Case {
+        std::string name;
+        std::function<std::string()> whole;
+        std::function<void(kevra::ByteSink&)> streamed;
+    } cases[] = {
+        {"xliff", [&] { return writeXliff("l.lng", table).bytes; },
+         [&](kevra::ByteSink& sink) { EXPECT_EQ(writeXliff("l.lng", viewOf(table), sink).size(), 2u); }},
+        {"csv", [&] { return writeCsv(table); }, [&](kevra::ByteSink& sink) { writeCsv(viewOf(table), sink); }},
+        {"po", [&] { return writePo("l.lng", "de", messages); },
+         [&](kevra::ByteSink& sink) { writePo("l.lng", "de", messages, sink); }},
+    };
+    for (const auto& c : cases) {
+        Pieces pieces;
+        c.streamed(pieces);
+        const std::string whole = c.whole();
+        EXPECT_EQ(pieces.bytes, whole) << c.name;
+        EXPECT_GE(pieces.count, whole.size() / (5u << 20)) << c.name;
+        EXPECT_GT(pieces.count, 1u) << c.name;
+        EXPECT_LE(pieces.largest, (4u << 20) + 4096) << c.name;
+    }
+    EXPECT_EQ(writeXliff("l.lng", table).bytes.find("number 30001"), std::string::npos);
 }
 
 } // namespace

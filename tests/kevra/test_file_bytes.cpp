@@ -100,6 +100,53 @@ TEST(FileBytes, FailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// A save whose bytes come in pieces as they are made: whole when it works;
+// when a piece cannot be written, or the writer fails, the old file stays.
+TEST(FileBytes, StreamedSaveIsWholeOrLeavesTheOldFile)
+{
+    const kevra::WriteBytes pieces = [](kevra::ByteSink& sink) {
+        sink.write("first ");
+        sink.write("");
+        sink.write("second ");
+        sink.write("third");
+    };
+    struct Case {
+        std::string name;
+        bool hardLinked;     // written in place, its bytes collected first
+        long long failAfter; // the test hook; -1 none
+        bool writerThrows;
+        std::string error;   // "" for a save that works
+    } cases[] = {
+        {"renamed", false, -1, false, ""},
+        {"in place", true, -1, false, ""},
+        {"disk full in the second piece", false, 9, false, "Disk full"},
+        {"disk full in place", true, 9, false, "Disk full"},
+        {"the writer fails", false, -1, true, "Input/output error"},
+        {"the writer fails in place", true, -1, true, "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto p = dir.write("keep.lng", "old content");
+        if (c.hardLinked)
+            std::filesystem::create_hard_link(p, dir.file("other.lng"));
+        kevra::setWriteFailureAfterForTesting(c.failAfter);
+        const std::string error = errorOf([&] {
+            kevra::writeFileAtomically(p, [&](kevra::ByteSink& sink) {
+                pieces(sink);
+                if (c.writerThrows)
+                    throw kevra::IoError("Input/output error");
+            });
+        });
+        kevra::setWriteFailureAfterForTesting(-1);
+        EXPECT_EQ(error, c.error.empty() ? "no error" : c.error) << c.name;
+        const std::string expected = c.error.empty() ? "first second third" : "old content";
+        EXPECT_EQ(TempDir::read(p), expected) << c.name;
+        if (c.hardLinked)
+            EXPECT_EQ(TempDir::read(dir.file("other.lng")), expected) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), c.hardLinked ? 2 : 1) << c.name;
+    }
+}
+
 TEST(FileBytes, WritingOverADirectoryOrIntoAMissingFolderFails)
 {
     TempDir dir;

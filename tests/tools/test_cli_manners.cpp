@@ -92,6 +92,8 @@ TEST(CommandLine, EachErrorNamesItsFileWithTheSystemsText)
         {"$B build - -o /dev/full < /dev/null", "brixo-lng: standard input: line 1: the first line must start with '#'\n", 1},
         {"$B new -l DE -o /dev/full", "brixo-lng: /dev/full: Disk full\n", 1},
         {"$B new -l DE -o - > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        {"$B export list.lng --format xliff -o /dev/full", "brixo-lng: /dev/full: Disk full\n", 1},
+        {"$B export list.lng --format csv -o - > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
     };
     for (const auto& c : cases) {
         const auto r = shell(dir, c.line);

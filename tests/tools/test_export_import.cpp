@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using Contents = kevra::WordListContents;
@@ -251,6 +253,66 @@ TEST(ExportImportCommands, EncodingChoosesTheBytesOfTheImportedTexts)
         const auto r = runTool(BRIXO_LNG_EXE, {"import", nothing, csv, "--encoding", c.encoding, "-o", dir.file("out.lng")}, dir);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")), c.expected) << c.encoding;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A list whose CSV and XLIFF run to several megabytes: more than one piece of
+// what the writers hand to the file at a time.
+Contents manyRows()
+{
+    Contents list;
+    for (int k = 1; k <= 10; ++k)
+        list.languages.push_back("L" + std::to_string(k));
+    for (int j = 0; j < 20000; ++j) {
+        auto& row = list.rows.emplace_back();
+        for (int k = 0; k <= 10; ++k)
+            row.push_back("text of row " + std::to_string(j) + " in language " + std::to_string(k) + " & more");
+    }
+    return list;
+}
+
+bool anyTemporaryFile(const TempDir& dir)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".tmp")
+            return true;
+    return false;
+}
+
+TEST(ExportImportCommands, AnExportThatFailsPartWayLeavesTheTargetAsItWas)
+{
+    TempDir dir;
+    dir.write("list.lng", kevra::serializeWordList(manyRows()));
+    struct Case {
+        std::string format, options;
+        int limitKiB;    // the largest file the export may write (RLIMIT_FSIZE)
+        bool hardLinked; // then written in place, the old bytes put back
+    } cases[] = {{"xliff", "", 6000, false}, {"csv", "", 5000, false}, {"po", "--language L3", 500, false},
+                 {"xliff", "", 6000, true}};
+    for (const auto& c : cases) {
+        const std::string out = "out." + c.format, line = "$B export list.lng --format " + c.format + " " + c.options;
+        const auto whole = runTool("bash", {"-c", "cd " + shellQuote(dir.file("")) + " && B=" + shellQuote(BRIXO_LNG_EXE)
+                                                      + " && " + line + " -o whole." + c.format}, dir);
+        ASSERT_EQ(whole.code, 0) << whole.err;
+        ASSERT_GT(std::filesystem::file_size(dir.file("whole." + c.format)), c.limitKiB * 1024u) << c.format;
+        dir.write(out, "old bytes");
+        std::filesystem::remove(dir.file("other"));
+        if (c.hardLinked)
+            std::filesystem::create_hard_link(dir.file(out), dir.file("other"));
+        // An ignored SIGXFSZ makes the write past the limit fail with EFBIG.
+        const auto r = runTool("bash", {"-c", "cd " + shellQuote(dir.file("")) + " && B=" + shellQuote(BRIXO_LNG_EXE)
+                                                  + " && trap '' XFSZ && ulimit -f " + std::to_string(c.limitKiB) + " && "
+                                                  + line + " -o " + out}, dir);
+        EXPECT_EQ(r.code, 1) << c.format;
+        EXPECT_EQ(r.err, "brixo-lng: " + out + ": Disk full\n") << c.format;
+        EXPECT_EQ(TempDir::read(dir.file(out)), "old bytes") << c.format;
+        if (c.hardLinked)
+            EXPECT_EQ(TempDir::read(dir.file("other")), "old bytes");
+        EXPECT_FALSE(anyTemporaryFile(dir)) << c.format;
     }
 }
 

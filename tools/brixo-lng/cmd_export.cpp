@@ -45,21 +45,29 @@ std::vector<formats::PoMessage> poMessages(const formats::TableView& table, cons
     std::vector<formats::PoMessage> messages;
     messages.reserve(table.rows);
     std::unordered_map<std::string_view, size_t> firstRow;
-    for (size_t j = 0; j < table.rows; ++j) {
-        const std::string_view native = table.cell(j, 0), translation = table.cell(j, 1);
-        if (native.empty()) {
-            if (!translation.empty())
-                out.note(name + ": row " + std::to_string(j + 1) + ": PO cannot hold an empty native string; left out");
-            continue;
+    std::vector<std::string_view> natives, translations;
+    formats::forEachBlock(table.rows, [&](size_t first, size_t count) {
+        natives.resize(count);
+        translations.resize(count);
+        table.cells(0, first, count, natives.data());
+        table.cells(1, first, count, translations.data());
+        for (size_t i = 0; i < count; ++i) {
+            const size_t j = first + i;
+            const std::string_view native = natives[i], translation = translations[i];
+            if (native.empty()) {
+                if (!translation.empty())
+                    out.note(name + ": row " + std::to_string(j + 1) + ": PO cannot hold an empty native string; left out");
+                continue;
+            }
+            const auto [it, added] = firstRow.try_emplace(native, j);
+            if (!added) {
+                out.note(name + ": row " + std::to_string(j + 1) + ": the same native string as row "
+                         + std::to_string(it->second + 1) + "; left out");
+                continue;
+            }
+            messages.push_back({std::string(native), std::string(translation)});
         }
-        const auto [it, added] = firstRow.try_emplace(native, j);
-        if (!added) {
-            out.note(name + ": row " + std::to_string(j + 1) + ": the same native string as row " + std::to_string(it->second + 1)
-                     + "; left out");
-            continue;
-        }
-        messages.push_back({std::string(native), std::string(translation)});
-    }
+    });
     return messages;
 }
 
@@ -70,9 +78,16 @@ formats::TableView viewOfList(const WordList& list, const std::vector<int>& lang
     for (const int k : languages)
         table.languages.push_back(list.languageName(k));
     table.rows = static_cast<size_t>(list.rowCount());
-    table.cell = [&list, &languages](size_t j, size_t c) {
-        const int row = static_cast<int>(j);
-        return c == 0 ? list.native(row) : list.translation(row, languages[c - 1]);
+    table.cells = [&list, &languages](size_t c, size_t first, size_t count, std::string_view* out) {
+        const int end = static_cast<int>(first + count);
+        if (c == 0) {
+            for (int j = static_cast<int>(first); j < end; ++j)
+                *out++ = list.native(j);
+        } else {
+            const int k = languages[c - 1];
+            for (int j = static_cast<int>(first); j < end; ++j)
+                *out++ = list.translation(j, k);
+        }
     };
     return table;
 }
@@ -120,18 +135,20 @@ Command exportCommand()
                 table = formats::viewOf(converted);
             }
 
-            std::string bytes;
+            const std::string output = *a.value("-o");
             if (format == "po") {
-                bytes = formats::writePo(baseName(path), table.languages[0], poMessages(table, inputName(path), out));
+                const auto messages = poMessages(table, inputName(path), out);
+                writeOutput(output, [&](kevra::ByteSink& sink) {
+                    formats::writePo(baseName(path), table.languages[0], messages, sink);
+                });
             } else if (format == "csv") {
-                bytes = formats::writeCsv(table);
+                writeOutput(output, [&](kevra::ByteSink& sink) { formats::writeCsv(table, sink); });
             } else {
-                auto written = formats::writeXliff(baseName(path), table);
-                for (const auto& note : written.notes)
+                std::vector<std::string> notes; // assigned, not added to: a save may run the writer twice
+                writeOutput(output, [&](kevra::ByteSink& sink) { notes = formats::writeXliff(baseName(path), table, sink); });
+                for (const auto& note : notes)
                     out.note(inputName(path) + ": " + note);
-                bytes = std::move(written.bytes);
             }
-            writeOutput(*a.value("-o"), bytes);
         },
     };
 }

@@ -1,6 +1,7 @@
 #include "tools/brixo-lng/file_access.h"
 
 #include "kevra/core/file_bytes.h"
+#include "kevra/core/posix_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,18 +31,6 @@ std::string readAll(int fd)
         if (n == 0)
             return bytes;
         bytes.append(piece, static_cast<size_t>(n));
-    }
-}
-
-void writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw kevra::IoError(kevra::ioErrorText(errno));
-        bytes.remove_prefix(static_cast<size_t>(n));
     }
 }
 
@@ -109,21 +98,24 @@ void readLayout(const std::string& path, kevra::ByteBuffer& bytes, kevra::WordLi
 
 void writeOutput(const std::string& path, std::string_view bytes)
 {
+    writeOutput(path, [bytes](kevra::ByteSink& sink) { sink.write(bytes); });
+}
+
+void writeOutput(const std::string& path, const kevra::WriteBytes& write)
+{
     aboutFile(outputName(path), [&] {
-        if (isStandardStream(path))
-            return writeAll(STDOUT_FILENO, bytes);
-        if (!writesInPlace(path))
-            return kevra::writeFileAtomically(path, bytes);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw kevra::IoError(kevra::ioErrorText(errno));
-        try {
-            writeAll(fd, bytes);
-        } catch (...) {
-            ::close(fd);
-            throw;
+        if (isStandardStream(path)) {
+            kevra::FdSink out(STDOUT_FILENO);
+            return write(out);
         }
-        if (::close(fd) != 0)
+        if (!writesInPlace(path))
+            return kevra::writeFileAtomically(path, write);
+        kevra::Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        if (fd.get() < 0)
+            throw kevra::IoError(kevra::ioErrorText(errno));
+        kevra::FdSink out(fd.get());
+        write(out);
+        if (::close(fd.release()) != 0)
             throw kevra::IoError(kevra::ioErrorText(errno));
     });
 }

@@ -7,6 +7,7 @@
 
 #include "editor/document/word_list.h"
 
+#include "kevra/core/byte_sink.h"
 #include "kevra/core/io_error.h"
 #include "kevra/core/wordlist_file.h"
 
@@ -52,6 +53,8 @@ void readLayout(const std::string& path, kevra::ByteBuffer& bytes, kevra::WordLi
 // when the new content is complete; "-" and devices, pipes and the like
 // (/dev/stdout) are written straight, since they cannot be replaced.
 void writeOutput(const std::string& path, std::string_view bytes);
+// The same with the bytes made while they are written (see kevra::WriteBytes).
+void writeOutput(const std::string& path, const kevra::WriteBytes& write);
 void writeList(const std::string& path, const WordList& list);
 
 } // namespace brixo::lng

@@ -1,4 +1,5 @@
 #include "editor/document/formats/csv.h"
+#include "editor/document/formats/chunked_output.h"
 
 #include "kevra/core/codepage.h"
 #include "kevra/core/io_error.h"
@@ -67,19 +68,31 @@ std::string writeCsv(const kevra::WordListContents& table)
 
 std::string writeCsv(const TableView& table)
 {
-    const size_t columns = table.languages.size() + 1;
-    size_t bytes = 0;
-    for (size_t j = 0; j < table.rows; ++j)
-        for (size_t c = 0; c < columns; ++c)
-            bytes += table.cell(j, c).size() + 1;
     std::string out;
-    out.reserve(bytes + bytes / 16 + table.rows + 64); // room for some quotes; it grows if need be
+    kevra::StringSink sink(out);
+    writeCsv(table, sink);
+    return out;
+}
+
+void writeCsv(const TableView& table, kevra::ByteSink& sink)
+{
+    const size_t columns = table.languages.size() + 1;
+    ChunkedOutput output(sink);
+    std::string& out = output.text();
     appendRecord(out, columns, [&](size_t i) {
         return i == 0 ? std::string_view("native") : std::string_view(table.languages[i - 1]);
     });
-    for (size_t j = 0; j < table.rows; ++j)
-        appendRecord(out, columns, [&](size_t c) { return table.cell(j, c); });
-    return out;
+    std::vector<std::string_view> cells; // column by column
+    forEachBlock(table.rows, [&](size_t first, size_t count) {
+        cells.resize(columns * count);
+        for (size_t c = 0; c < columns; ++c)
+            table.cells(c, first, count, cells.data() + c * count);
+        for (size_t i = 0; i < count; ++i) {
+            appendRecord(out, columns, [&](size_t c) { return cells[c * count + i]; });
+            output.itemEnded();
+        }
+    });
+    output.finish();
 }
 
 kevra::WordListContents readCsv(std::string_view bytes)

@@ -6,6 +6,7 @@
 // Texts here are UTF-8 (see list_text.h for a list's own bytes).
 
 #include "editor/document/formats/table_view.h"
+#include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <string>
@@ -15,6 +16,7 @@ namespace brixo::formats {
 
 std::string writeCsv(const kevra::WordListContents& table);
 std::string writeCsv(const TableView& table); // the same from texts seen where they are
+void writeCsv(const TableView& table, kevra::ByteSink& sink); // and into a sink as the records are made
 
 // Reads such a file (LF alone also ends a record; a UTF-8 byte order mark is
 // skipped). The header's first field is the native column whatever its name.

@@ -1,4 +1,5 @@
 #include "editor/document/formats/po.h"
+#include "editor/document/formats/chunked_output.h"
 
 #include "kevra/core/codepage.h"
 #include "kevra/core/io_error.h"
@@ -240,6 +241,16 @@ void mergeContexts(PoRead& result, const std::vector<size_t>& lines,
 std::string writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages)
 {
     std::string out;
+    kevra::StringSink sink(out);
+    writePo(project, language, messages, sink);
+    return out;
+}
+
+void writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages,
+             kevra::ByteSink& sink)
+{
+    ChunkedOutput output(sink);
+    std::string& out = output.text();
     out += "msgid \"\"\nmsgstr \"\"\n";
     out += "\"Project-Id-Version: " + escapeC(project) + "\\n\"\n";
     out += "\"PO-Revision-Date: \\n\"\n\"Last-Translator: \\n\"\n\"Language-Team: \\n\"\n";
@@ -250,8 +261,9 @@ std::string writePo(std::string_view project, std::string_view language, const s
         out += '\n';
         appendString(out, "msgid", m.id);
         appendString(out, "msgstr", m.str);
+        output.itemEnded();
     }
-    return out;
+    output.finish();
 }
 
 PoRead readPo(std::string_view bytes)

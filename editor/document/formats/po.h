@@ -4,6 +4,8 @@
 // the translation the msgstr; the header names the language and declares
 // UTF-8. Texts here are UTF-8 (see list_text.h for a list's own bytes).
 
+#include "kevra/core/byte_sink.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,9 @@ struct PoMessage {
 // gettext wraps them. An empty msgid is the header's, so the caller leaves
 // such messages out, and duplicates, which gettext refuses.
 std::string writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages);
+// The same into a sink as the messages are made.
+void writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages,
+             kevra::ByteSink& sink);
 
 struct PoRead {
     std::string language;             // the header's Language:, or empty

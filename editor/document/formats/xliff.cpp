@@ -1,9 +1,9 @@
 #include "editor/document/formats/xliff.h"
 #include "editor/document/formats/xliff_parts.h"
 
-#include "kevra/core/byte_buffer.h"
+#include "editor/document/formats/chunked_output.h"
 
-#include <charconv>
+#include <array>
 #include <cstring>
 
 namespace brixo::formats {
@@ -11,6 +11,14 @@ namespace brixo::formats {
 using namespace xliff_parts;
 
 namespace {
+
+// The bytes mayNeedLook() finds, one at a time.
+constexpr auto kMayNeedLook = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b < 0x20 || b == '&' || b == '<' || b == '>' || b == '"' || b == 0xEF;
+    return t;
+}();
 
 // Appends `text` escaped for XML, or returns false, having appended part of
 // it, when it holds a character XML 1.0 cannot hold in any form: a C0
@@ -21,16 +29,21 @@ bool appendText(std::string& out, std::string_view text)
     const size_t n = text.size();
     size_t from = 0, i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
+        // The last eight bytes of a text longer than that are looked at
+        // together too, some of them again.
+        if (n >= 8) {
+            const size_t at = std::min(i, n - 8);
             uint64_t v;
-            std::memcpy(&v, p + i, 8);
+            std::memcpy(&v, p + at, 8);
             if (!mayNeedLook(v)) {
-                i += 8;
+                i = at + 8;
                 continue;
             }
         }
         for (const size_t end = std::min(n, i + 8); i < end; ++i) {
             const auto b = static_cast<unsigned char>(p[i]);
+            if (!kMayNeedLook[b])
+                continue;
             const char* entity = nullptr;
             switch (b) {
             case '&': entity = "&amp;"; break;
@@ -98,6 +111,31 @@ bool isLanguageTag(std::string_view name)
     return part > 0;
 }
 
+// A unit's number in decimal, counted up as the units come rather than
+// converted each time.
+class UnitNumber {
+public:
+    void reset() { first_ = sizeof digits_ - 1, digits_[first_] = '0'; }
+    std::string_view next()
+    {
+        size_t i = sizeof digits_;
+        while (i-- > first_) {
+            if (digits_[i] != '9') {
+                ++digits_[i];
+                return view();
+            }
+            digits_[i] = '0';
+        }
+        digits_[--first_] = '1';
+        return view();
+    }
+
+private:
+    std::string_view view() const { return {digits_ + first_, sizeof digits_ - first_}; }
+    char digits_[24] = {};
+    size_t first_ = 0;
+};
+
 } // namespace
 
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& contents)
@@ -108,18 +146,28 @@ XliffWritten writeXliff(std::string_view original, const kevra::WordListContents
 XliffWritten writeXliff(std::string_view original, const TableView& table)
 {
     XliffWritten out;
-    std::string& x = out.bytes;
-    // Room for it all: untouched room costs no memory.
-    size_t nativeBytes = 0, translationBytes = 0;
-    for (size_t j = 0; j < table.rows; ++j) {
-        nativeBytes += table.cell(j, 0).size();
-        for (size_t k = 0; k < table.languages.size(); ++k)
-            translationBytes += table.cell(j, k + 1).size();
-    }
-    x.reserve(table.languages.size() * (table.rows * 130 + nativeBytes) + translationBytes + translationBytes / 4 + 4096);
-    kevra::adviseHugePages(x.data(), x.capacity());
-    x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n";
+    kevra::StringSink sink(out.bytes);
+    out.notes = writeXliff(original, table, sink);
+    return out;
+}
+
+std::vector<std::string> writeXliff(std::string_view original, const TableView& table, kevra::ByteSink& sink)
+{
+    using namespace std::string_view_literals;
+    std::vector<std::string> notes;
+    ChunkedOutput output(sink);
+    std::string& x = output.text();
+    x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"sv;
+    x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"sv;
+    // Every <file> walks all rows: the cells are looked up once, in the
+    // rows' order, and kept column by column.
+    const size_t rows = table.rows;
+    std::vector<std::string_view> cells((table.languages.size() + 1) * rows);
+    forEachBlock(rows, [&](size_t first, size_t count) {
+        for (size_t c = 0; c <= table.languages.size(); ++c)
+            table.cells(c, first, count, cells.data() + c * rows + first);
+    });
+    UnitNumber id;
     for (size_t k = 0; k < table.languages.size(); ++k) {
         const std::string& language = table.languages[k];
         x += "  <file original=\"" + escapeXml(original) + "\" source-language=\"en\"";
@@ -129,37 +177,37 @@ XliffWritten writeXliff(std::string_view original, const TableView& table)
         x += kLanguageNote;
         std::string held;
         if (!appendText(held, language))
-            out.notes.push_back("language " + escapeXml(language)
-                                + ": its name holds a character XML cannot hold; written without it");
+            notes.push_back("language " + escapeXml(language)
+                            + ": its name holds a character XML cannot hold; written without it");
         x += "\">" + escapeXml(language) + "</note>\n    </header>\n    <body>\n";
-        for (size_t j = 0; j < table.rows; ++j) {
-            const std::string_view native = table.cell(j, 0);
-            const std::string_view translation = table.cell(j, k + 1);
+        id.reset();
+        const std::string_view* translations = cells.data() + (k + 1) * rows;
+        for (size_t j = 0; j < rows; ++j) {
+            const std::string_view native = cells[j], translation = translations[j];
             const size_t unitStart = x.size();
-            x += "      <trans-unit id=\"";
-            char number[24];
-            const auto end = std::to_chars(number, number + sizeof number, j + 1).ptr;
-            x.append(number, end);
-            x += "\" xml:space=\"preserve\">\n        <source>";
+            x += "      <trans-unit id=\""sv;
+            x += id.next();
+            x += "\" xml:space=\"preserve\">\n        <source>"sv;
             bool held = appendText(x, native);
-            x += "</source>\n";
             if (held && !translation.empty()) {
-                x += "        <target>";
+                x += "</source>\n        <target>"sv;
                 held = appendText(x, translation);
-                x += "</target>\n";
+                x += "</target>\n      </trans-unit>\n"sv;
+            } else {
+                x += "</source>\n      </trans-unit>\n"sv;
             }
             if (!held) {
                 x.resize(unitStart);
-                out.notes.push_back("row " + std::to_string(j + 1) + ", " + language
-                                    + ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out");
-                continue;
+                notes.push_back("row " + std::to_string(j + 1) + ", " + language
+                                + ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out");
             }
-            x += "      </trans-unit>\n";
+            output.itemEnded();
         }
-        x += "    </body>\n  </file>\n";
+        x += "    </body>\n  </file>\n"sv;
     }
-    x += "</xliff>\n";
-    return out;
+    x += "</xliff>\n"sv;
+    output.finish();
+    return notes;
 }
 
 } // namespace brixo::formats

@@ -5,6 +5,7 @@
 // UTF-8 (see list_text.h for a list's own bytes).
 
 #include "editor/document/formats/table_view.h"
+#include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <functional>
@@ -28,6 +29,8 @@ XliffWritten writeXliff(std::string_view original, const kevra::WordListContents
 
 // The same from texts seen where they are (no copy).
 XliffWritten writeXliff(std::string_view original, const TableView& table);
+// The same into a sink as the units are made; returns the notes.
+std::vector<std::string> writeXliff(std::string_view original, const TableView& table, kevra::ByteSink& sink);
 
 // The languages of the <file>s and, per <source> text, the translations
 // (empty where a unit has no <target>). Units are matched by their source
