@@ -25,6 +25,21 @@ TEST(TsvFormat, EscapesEveryByteClass)
     }
 }
 
+TEST(TsvFormat, EveryByteAnywhereInALongCellEscapesAsOnItsOwn)
+{
+    // Long cells are looked at many bytes a step: each byte value at the
+    // first, middle and last places of such a step, and after it.
+    for (int b = 0; b < 256; ++b)
+        for (size_t at : {0, 7, 15, 16, 17, 31, 32, 39}) {
+            std::string raw(40, 'a');
+            raw[at] = static_cast<char>(b);
+            const std::string one = escapeCell(std::string(1, static_cast<char>(b)));
+            const std::string expected = std::string(at, 'a') + one + std::string(39 - at, 'a');
+            ASSERT_EQ(escapeCell(raw), expected) << b << " at " << at;
+            EXPECT_EQ(unescapeCell(expected), raw);
+        }
+}
+
 TEST(TsvFormat, UnescapeAcceptsUppercaseHexAndRejectsBadEscapes)
 {
     EXPECT_EQ(unescapeCell("\\xE9"), "\xE9");

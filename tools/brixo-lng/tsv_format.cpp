@@ -3,17 +3,48 @@
 #include "tools/brixo-lng/cell_escape.h"
 #include "tools/brixo-lng/cli.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace brixo::lng {
+
+namespace {
+
+bool plainByte(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '\\';
+}
+
+// How many bytes from `p` on go out as they are, sixteen looked at a step
+// where the processor allows: a dump is mostly such runs.
+size_t plainRun(const char* p, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Signed bytes: below 0x20 holds the controls and every byte from 0x80.
+        const __m128i escaped = _mm_or_si128(_mm_cmplt_epi8(v, space),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
+        if (const int mask = _mm_movemask_epi8(escaped))
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (i < n && plainByte(static_cast<unsigned char>(p[i])))
+        ++i;
+    return i;
+}
+
+} // namespace
 
 void appendEscaped(std::string& out, std::string_view bytes)
 {
-    const auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\'; };
     size_t i = 0;
     while (i < bytes.size()) {
         // Runs of plain bytes go in one piece.
-        size_t run = i;
-        while (run < bytes.size() && plain(static_cast<unsigned char>(bytes[run])))
-            ++run;
+        const size_t run = i + plainRun(bytes.data() + i, bytes.size() - i);
         out.append(bytes.data() + i, run - i);
         if (run == bytes.size())
             break;
