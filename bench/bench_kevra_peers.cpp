@@ -317,6 +317,32 @@ void BM_Kevra(benchmark::State& state)
                 });
 }
 
+void BM_KevraList(benchmark::State& state)
+{
+    // TranslateTStrings over lists of 64 of the same texts, ns per text.
+    static std::map<int64_t, std::unique_ptr<KevraSide>> sides;
+    auto& slot = sides[g_strings];
+    if (!slot)
+        slot = std::make_unique<KevraSide>(catalog(g_strings));
+    KevraSide& side = *slot;
+    constexpr size_t kLines = 64;
+    const auto& texts = side.texts[Hit].strings;
+    std::vector<QStringList> lists;
+    for (size_t from = 0; from + kLines <= texts.size(); from += kLines)
+        lists.emplace_back(texts.begin() + static_cast<std::ptrdiff_t>(from),
+                           texts.begin() + static_cast<std::ptrdiff_t>(from + kLines));
+    size_t i = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        QStringList list = lists[i++ % lists.size()];
+        side.kevra.TranslateTStrings(list, 0);
+        benchmark::DoNotOptimize(list.constData());
+    }
+    const double seconds = secondsSince(start);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLines));
+    g_ns["kevra list hit"] = seconds * 1e9 / static_cast<double>(state.iterations() * kLines);
+}
+
 void BM_KevraBytes(benchmark::State& state)
 {
     // The component's table on its own, without the QString layer.
@@ -383,6 +409,7 @@ void BM_Gettext(benchmark::State& state)
 }
 
 BENCHMARK(BM_Kevra)->Name("lookup/kevra_qstring")->ArgsProduct({{10000, 100000}, {Hit, Miss}});
+BENCHMARK(BM_KevraList)->Name("lookup/kevra_tstrings");
 BENCHMARK(BM_KevraBytes)->Name("lookup/kevra_bytes")->DenseRange(Hit, Miss);
 BENCHMARK(BM_QTranslator)->Name("lookup/qtranslator")->DenseRange(Hit, Miss);
 BENCHMARK(BM_Gettext)->Name("lookup/gettext")->DenseRange(Hit, Miss);
@@ -608,6 +635,9 @@ void printFigures()
                     "Kevra bytes)\n",
                     kind, k, kb, q, k > 0 ? q / k : 0.0, g, kb > 0 ? g / kb : 0.0);
     }
+    if (const double list = ns("kevra list hit"); list > 0)
+        std::printf("  hit   TranslateTStrings of 64 lines %6.0f per line (%.2fx one Translate at a time)\n", list,
+                    ns(std::string("kevra hit ") + n) / list);
     const double h10 = ns("kevra hit 10000"), h100 = ns("kevra hit " + n);
     if (h10 > 0)
         std::printf("  random hit, %s strings / 10000 strings: %.2fx (the memory hierarchy)\n", n.c_str(), h100 / h10);

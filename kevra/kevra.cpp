@@ -146,5 +146,5 @@ void TKevra::TranslateTStrings(QStringList& list, int source) const
 {
     const qsizetype count = list.size();
     for (qsizetype i = 0; i < count; ++i)
-        list[i] = Translate(list[i], source);
+        Translate(list[i], source, list[i]); // into the line's own room where it has enough
 }

@@ -320,8 +320,13 @@ TEST_F(Kevra, TranslateTStringsTranslatesEachLineByItself)
     kevra.TranslateTStrings(empty, 0);
     EXPECT_TRUE(empty.isEmpty());
     QStringList lines{"Open", "Help", "File"};
+    QStringList untranslated;
+    QObject::connect(&kevra, &TKevra::untranslated, [&](const QString& text) { untranslated << text; });
+    const QStringList before = lines;
     kevra.TranslateTStrings(lines, 0);
     EXPECT_EQ(lines, QStringList({"Openen", "Help", "Bestand"}));
+    EXPECT_EQ(before, QStringList({"Open", "Help", "File"})); // a copy keeps its lines
+    EXPECT_EQ(untranslated, QStringList({"Help"}));
 }
 
 TEST_F(Kevra, TranslatesFromSeveralThreadsAtOnce)
