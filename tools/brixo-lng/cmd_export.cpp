@@ -6,9 +6,9 @@
 #include "editor/document/formats/csv.h"
 #include "editor/document/formats/list_text.h"
 #include "editor/document/formats/po.h"
+#include "editor/document/formats/row_index.h"
 #include "editor/document/formats/xliff.h"
 
-#include <unordered_map>
 
 namespace brixo::lng {
 
@@ -40,11 +40,12 @@ kevra::WordListContents pick(const WordList& list, const std::vector<int>& langu
 }
 
 // The messages of one language; a PO file cannot hold an empty or a repeated msgid.
-std::vector<formats::PoMessage> poMessages(const formats::TableView& table, const std::string& name, Output& out)
+std::vector<formats::PoMessageView> poMessages(const formats::TableView& table, const std::string& name, Output& out)
 {
-    std::vector<formats::PoMessage> messages;
+    std::vector<formats::PoMessageView> messages;
     messages.reserve(table.rows);
-    std::unordered_map<std::string_view, size_t> firstRow;
+    std::vector<size_t> rowOf; // of each message
+    formats::RowIndex seen(table.rows);
     std::vector<std::string_view> natives, translations;
     formats::forEachBlock(table.rows, [&](size_t first, size_t count) {
         natives.resize(count);
@@ -59,13 +60,15 @@ std::vector<formats::PoMessage> poMessages(const formats::TableView& table, cons
                     out.note(name + ": row " + std::to_string(j + 1) + ": PO cannot hold an empty native string; left out");
                 continue;
             }
-            const auto [it, added] = firstRow.try_emplace(native, j);
-            if (!added) {
+            uint32_t& message = seen.slot(native, [&](uint32_t m) { return messages[m].id; });
+            if (message != formats::RowIndex::kNone) {
                 out.note(name + ": row " + std::to_string(j + 1) + ": the same native string as row "
-                         + std::to_string(it->second + 1) + "; left out");
+                         + std::to_string(rowOf[message] + 1) + "; left out");
                 continue;
             }
-            messages.push_back({std::string(native), std::string(translation)});
+            message = static_cast<uint32_t>(messages.size());
+            messages.push_back({native, translation});
+            rowOf.push_back(j);
         }
     });
     return messages;

@@ -249,6 +249,16 @@ std::string writePo(std::string_view project, std::string_view language, const s
 void writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages,
              kevra::ByteSink& sink)
 {
+    std::vector<PoMessageView> views;
+    views.reserve(messages.size());
+    for (const auto& m : messages)
+        views.push_back({m.id, m.str});
+    writePo(project, language, views, sink);
+}
+
+void writePo(std::string_view project, std::string_view language, const std::vector<PoMessageView>& messages,
+             kevra::ByteSink& sink)
+{
     ChunkedOutput output(sink);
     std::string& out = output.text();
     out += "msgid \"\"\nmsgstr \"\"\n";

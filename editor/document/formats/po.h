@@ -15,6 +15,10 @@ namespace brixo::formats {
 struct PoMessage {
     std::string id, str;
 };
+// A message seen where its texts are (a list being exported).
+struct PoMessageView {
+    std::string_view id, str;
+};
 
 // A PO file of `messages` for the language `language`; `project` goes into
 // Project-Id-Version. Long strings and those with line breaks are wrapped as
@@ -23,6 +27,8 @@ struct PoMessage {
 std::string writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages);
 // The same into a sink as the messages are made.
 void writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages,
+             kevra::ByteSink& sink);
+void writePo(std::string_view project, std::string_view language, const std::vector<PoMessageView>& messages,
              kevra::ByteSink& sink);
 
 struct PoRead {
