@@ -486,19 +486,20 @@ double missesPerLookup(const Catalog& c, const char* mode)
         }
         return -1;
     };
-    const double with = count(mode), without = count("none");
+    const double with = count(mode), without = count((std::string("none-") + mode).c_str());
     return with < 0 || without < 0 ? -1 : (with - without) / 100000.0;
 }
 
 // The child side of missesPerLookup: 100,000 lookups of texts drawn at
-// random from the table, whole or inside a longer text; "none" does the
-// same work but the lookups.
+// random from the table, whole or inside a longer text; "none-whole" and
+// "none-substring" do the same work on the same texts but the lookups.
 int countMisses(const std::string& file, const std::string& mode)
 {
     kevra::TranslationTable table;
     if (kevra::loadLanguageList(file, table).status != kevra::LoadResult::Loaded)
         return 1;
-    const bool substring = mode == "substring";
+    const bool substring = mode.ends_with("substring");
+    const bool lookups = !mode.starts_with("none");
     const kevra::TranslateOptions options{false, false, substring};
     std::mt19937 rng(3);
     std::string storage;
@@ -517,7 +518,7 @@ int countMisses(const std::string& file, const std::string& mode)
     std::vector<std::string> copies = texts; // evicts the table's lines the texts came from
     size_t sum = copies.size();
     for (const std::string& text : texts) {
-        if (mode != "none")
+        if (lookups)
             table.lookup(text, 0, kTarget, options, result, storage);
         sum += result.size() + static_cast<unsigned char>(text.back()); // the text's bytes, in both modes
     }

@@ -213,7 +213,9 @@ bool translateText(const TranslationTable& table, const QString& text, int sourc
         bytes = onHeap;
     }
     std::string_view translated;
-    std::string storage;
+    // A substring replacement is written here: kept from call to call on
+    // each thread, so that it needs no new memory each time.
+    thread_local std::string storage;
     if (table.lookup(bytes, source, target, options, translated, storage)) {
         if (gaps.empty())
             decodeTextInto(translated, encoding, result);

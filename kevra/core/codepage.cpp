@@ -227,14 +227,49 @@ UpperUnits upperUnits(std::string_view text, TextEncoding encoding)
     return u;
 }
 
-std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
-                               TextEncoding encoding)
+namespace {
+
+// replaceAllCaseless for plain ASCII on both sides, where upper-casing is
+// a-z to A-Z in either encoding and a unit is a byte: no tables of units
+// and offsets to build.
+void replaceAllCaselessAscii(std::string_view text, std::string_view pattern, std::string_view replacement,
+                             std::string& out)
 {
+    const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const auto matchesAt = [&](size_t i) {
+        for (size_t k = 0; k < pattern.size(); ++k)
+            if (folded(text[i + k]) != folded(pattern[k]))
+                return false;
+        return true;
+    };
+    size_t from = 0;
+    for (size_t i = 0; i + pattern.size() <= text.size();) {
+        if (!matchesAt(i)) {
+            ++i;
+            continue;
+        }
+        out.append(text, from, i - from).append(replacement);
+        i += pattern.size();
+        from = i;
+    }
+    out.append(text, from);
+}
+
+} // namespace
+
+void replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
+                        TextEncoding encoding, std::string& out)
+{
+    if (!pattern.empty() && isAscii(text) && isAscii(pattern)) {
+        replaceAllCaselessAscii(text, pattern, replacement, out);
+        return;
+    }
     const UpperUnits t = upperUnits(text, encoding);
     const UpperUnits p = upperUnits(pattern, encoding);
-    if (p.units.empty())
-        return std::string(text);
-    std::string out;
+    if (p.units.empty()) {
+        out.append(text);
+        return;
+    }
     size_t unit = 0, copiedTo = 0;
     const auto end = t.units.end();
     for (;;) {
@@ -248,6 +283,13 @@ std::string replaceAllCaseless(std::string_view text, std::string_view pattern, 
         copiedTo = t.offsets[unit];
     }
     out.append(text, copiedTo);
+}
+
+std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
+                               TextEncoding encoding)
+{
+    std::string out;
+    replaceAllCaseless(text, pattern, replacement, encoding, out);
     return out;
 }
 

@@ -51,5 +51,8 @@ UpperUnits upperUnits(std::string_view text, TextEncoding encoding);
 // searching inside what was put in.
 std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
                                TextEncoding encoding);
+// The same appended to `out`, which must not hold `text`.
+void replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
+                        TextEncoding encoding, std::string& out);
 
 } // namespace kevra

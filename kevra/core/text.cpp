@@ -38,11 +38,12 @@ bool equalFolded(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
 }
 
-std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement)
+void replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out)
 {
-    if (pattern.empty())
-        return std::string(text);
-    std::string out;
+    if (pattern.empty()) {
+        out.append(text);
+        return;
+    }
     size_t from = 0;
     for (;;) {
         const auto at = text.find(pattern, from);
@@ -53,6 +54,12 @@ std::string replaceAllExact(std::string_view text, std::string_view pattern, std
         from = at + pattern.size();
     }
     out.append(text, from);
+}
+
+std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement)
+{
+    std::string out;
+    replaceAllExact(text, pattern, replacement, out);
     return out;
 }
 

@@ -25,5 +25,7 @@ bool equalFolded(std::string_view a, std::string_view b);
 // right without overlaps and without searching inside what was put in. An
 // empty pattern replaces nothing.
 std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement);
+// The same appended to `out`, which must not hold `text`.
+void replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out);
 
 } // namespace kevra

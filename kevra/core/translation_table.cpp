@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace kevra {
@@ -426,8 +427,21 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
             if (k >= 0) {
                 const std::string_view native = cell(static_cast<size_t>(k), source);
                 const std::string_view translation = cell(static_cast<size_t>(k), target);
-                storage = options.caseSensitive ? replaceAllExact(filtered, native, translation)
-                                                : replaceAllCaseless(filtered, native, translation, encoding());
+                // Written into `storage`'s own room; a text that lies in it
+                // (an earlier result) is read from a copy.
+                const auto within = [&](const char* p) {
+                    return std::less_equal<const char*>()(storage.data(), p)
+                        && std::less<const char*>()(p, storage.data() + storage.size());
+                };
+                std::string copied;
+                std::string_view from = filtered;
+                if (!filtered.empty() && within(filtered.data()))
+                    from = copied = filtered;
+                storage.clear();
+                if (options.caseSensitive)
+                    replaceAllExact(from, native, translation, storage);
+                else
+                    replaceAllCaseless(from, native, translation, encoding(), storage);
                 result = storage;
                 return true;
             }

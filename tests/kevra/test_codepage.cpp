@@ -149,3 +149,31 @@ INSTANTIATE_TEST_SUITE_P(
         // stray bytes of a UTF-8 text only match themselves
         CaselessCase{"\xE9-\xC9", "\xE9", "e", TextEncoding::Utf8, "e-\xC9"},
         CaselessCase{"abc", "", "X", TextEncoding::Utf8, "abc"}));
+
+TEST(ReplaceAllCaselessAscii, PlainTextGivesWhatTheUnitByUnitMatchGives)
+{
+    // Plain ASCII takes a shorter way; a letter beyond ASCII after the text
+    // sends the same text the unit-by-unit way, which must give the same
+    // result with that letter after it. Small alphabets make overlaps,
+    // repeats and near-misses common.
+    std::mt19937 rng(7);
+    const std::string letters = "aAbB &-";
+    const auto randomText = [&](size_t most) {
+        std::string s(rng() % (most + 1), ' ');
+        for (char& c : s)
+            c = letters[rng() % letters.size()];
+        return s;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = randomText(12), replacement = randomText(3);
+        std::string pattern = randomText(3);
+        if (pattern.empty())
+            pattern = "a";
+        for (const auto& [encoding, beyond] :
+             {std::pair{TextEncoding::Utf8, "\xC3\xA9"s}, std::pair{TextEncoding::Windows1252, "\xE9"s}}) {
+            const std::string plain = replaceAllCaseless(text, pattern, replacement, encoding);
+            ASSERT_EQ(replaceAllCaseless(text + beyond, pattern, replacement, encoding), plain + beyond)
+                << text << " / " << pattern << " / " << replacement;
+        }
+    }
+}

@@ -279,6 +279,25 @@ TEST(TranslationTable, TextsOfEveryLengthThatDifferInOneByteAreToldApart)
         }
 }
 
+TEST(TranslationTable, AReplacementLookedUpAgainFromItsOwnStorageStaysWhole)
+{
+    // A substring replacement is written into the caller's storage, reusing
+    // its room; a text that lies in that storage must be read before it goes.
+    TranslationTable table;
+    table.load({{"L1"}, {{"x", "xy"}, {"Open", "Open file"}}});
+    for (bool caseSensitive : {false, true}) {
+        const TranslateOptions mode{false, caseSensitive, true};
+        std::string storage;
+        std::string_view result;
+        ASSERT_TRUE(table.lookup("x x", 0, 1, mode, result, storage));
+        EXPECT_EQ(result, "xy xy");
+        ASSERT_TRUE(table.lookup(result, 0, 1, mode, result, storage));
+        EXPECT_EQ(result, "xyy xyy");
+        ASSERT_TRUE(table.lookup(result.substr(1), 0, 1, mode, result, storage));
+        EXPECT_EQ(result, "yy xyyy");
+    }
+}
+
 TEST(TranslationTable, EachTargetLanguageGivesItsOwnTranslation)
 {
     // One index per source and target: switching targets back and forth
