@@ -46,8 +46,11 @@ ByteBuffer::ByteBuffer(size_t size) : size_(size)
         const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
         p = std::aligned_alloc(kHugePage, rounded);
 #ifdef MADV_HUGEPAGE
+        // Only advice: without it, ordinary pages. The last, partly used
+        // 2 MB stays in ordinary pages, so that it holds no more memory than
+        // what is written into it.
         if (p)
-            ::madvise(p, rounded, MADV_HUGEPAGE); // only advice: without it, ordinary pages
+            ::madvise(p, size / kHugePage * kHugePage, MADV_HUGEPAGE);
 #endif
     } else {
         p = std::malloc(size);
