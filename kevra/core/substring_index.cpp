@@ -6,7 +6,14 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kevra {
+
+// Bytes after the last block of first bytes, for childWith's 16-byte reads.
+constexpr size_t kChildSearchSlack = 16;
 
 namespace {
 
@@ -165,7 +172,7 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
     // written in sequence; nothing is looked up far away.
     nodes_.assign(count, Node{});
     cold_.assign(count, Cold{});
-    firstByte_.assign(count, 0);
+    firstByte_.assign(count + kChildSearchSlack, 0); // a search may read a block's 16 bytes past its end
     struct Pending {
         const Item* item = nullptr; // a key through the node
         uint64_t best = 0;
@@ -224,6 +231,27 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
         rootChild_[firstByte_[c]] = c;
 }
 
+namespace {
+
+// Which of a node's `count` children starts with `byte`, or -1: sixteen
+// first bytes compared at once (the array has room to read past the last
+// block), where a node mostly has fewer than that.
+int childWith(const unsigned char* bytes, size_t count, unsigned char byte)
+{
+#ifdef __SSE2__
+    if (count <= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)))))
+                        & ((1u << count) - 1);
+        return same == 0 ? -1 : std::countr_zero(same);
+    }
+#endif
+    const void* hit = std::memchr(bytes, byte, count);
+    return hit == nullptr ? -1 : static_cast<int>(static_cast<const unsigned char*>(hit) - bytes);
+}
+
+} // namespace
+
 template <bool Caseless>
 int SubstringIndex::walk(std::string_view text) const
 {
@@ -259,11 +287,10 @@ int SubstringIndex::walk(std::string_view text) const
             found = std::max(found, cold_[v].best);
         if (pos == m || node.childCount == 0)
             return false;
-        const unsigned char* bytes = firstByte_.data() + node.firstChild;
-        const void* hit = std::memchr(bytes, fold(t[pos]), node.childCount);
-        if (hit == nullptr)
+        const int child = childWith(firstByte_.data() + node.firstChild, node.childCount, fold(t[pos]));
+        if (child < 0)
             return false;
-        v = node.firstChild + static_cast<uint32_t>(static_cast<const unsigned char*>(hit) - bytes);
+        v = node.firstChild + static_cast<uint32_t>(child);
         __builtin_prefetch(&nodes_[v]);
         return true;
     };

@@ -101,3 +101,22 @@ TEST(SubstringIndex, AgreesWithTheNaiveSearchOnGeneratedEntries)
 }
 
 } // namespace
+
+TEST(SubstringIndex, FindsEachChildOfNodesWithFewAndManyChildren)
+{
+    // Children are told apart by their first byte, sixteen compared at once:
+    // nodes with 15, 16, 17 and 40 children, found through the first, the
+    // last and every one between, and a byte that starts none.
+    std::vector<std::string> keys;
+    for (const size_t children : {15, 16, 17, 40}) {
+        const std::string parent = "p" + std::to_string(children) + "-";
+        for (size_t c = 0; c < children; ++c)
+            keys.push_back(parent + static_cast<char>('0' + c) + "tail");
+    }
+    const std::vector<std::string_view> views(keys.begin(), keys.end());
+    const kevra::SubstringIndex index(views, false);
+    for (size_t k = 0; k < keys.size(); ++k)
+        EXPECT_EQ(index.bestContained("<" + keys[k] + ">"), static_cast<int>(k)) << keys[k];
+    for (const size_t children : {15, 16, 17, 40})
+        EXPECT_EQ(index.bestContained("p" + std::to_string(children) + "-" + static_cast<char>('0' + children) + "tail"), -1);
+}
