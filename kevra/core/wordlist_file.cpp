@@ -184,7 +184,9 @@ bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordLis
         }
         layouter->feed(at + got);
     });
-    if (!layouter)
+    // The last byte of a file that grew (or of a pipe) may have moved the
+    // buffer after the last piece was laid out: then start over in it.
+    if (!layouter || start != bytes.data())
         layouter.emplace(bytes.data(), bytes.size());
     return layouter->finish(bytes.data() + bytes.size(), layout);
 }

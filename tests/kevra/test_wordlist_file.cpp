@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+
 using kevra::WordListContents;
 
 namespace {
@@ -218,5 +222,53 @@ TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
                 EXPECT_EQ(offsets.plainLengths, whole.plainLengths);
             }
         }
+    }
+}
+
+// A pipe's size is not known before it ends, so the buffer grows (and moves)
+// while the bytes arrive; the last byte may be the one that makes it move.
+TEST(WordListFile, AListReadFromAPipeIsLaidOutInTheBufferItEndsIn)
+{
+    for (size_t size : {size_t(100), size_t(65536), size_t(65537), size_t(131073)}) {
+        WordListContents list{{"DE"}, {}};
+        for (int k = 0; k < 1000; ++k)
+            list.rows.push_back({"Text " + std::to_string(k), "Wort " + std::to_string(k)});
+        list.rows.push_back({"end", ""});
+        const size_t without = kevra::serializeWordList(list).size();
+        if (size < without)
+            list.rows.resize(2);
+        list.rows.back()[1].clear();
+        list.rows.back()[1].assign(size - kevra::serializeWordList(list).size(), 'x');
+        const std::string bytes = kevra::serializeWordList(list);
+        ASSERT_EQ(bytes.size(), size);
+
+        TempDir dir;
+        const auto path = dir.file("pipe");
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const auto readThroughPipe = [&](auto& layout) {
+            std::thread writer([&] { std::ofstream(path, std::ios::binary) << bytes; });
+            kevra::ByteBuffer read;
+            const bool ok = kevra::readWordListLayout(path, read, layout);
+            writer.join();
+            EXPECT_TRUE(ok) << size;
+            EXPECT_EQ(read.view(), bytes) << size;
+            return read;
+        };
+        kevra::WordListLayout pointers;
+        const kevra::ByteBuffer first = readThroughPipe(pointers);
+        std::vector<std::string> cells;
+        for (const char* cell : pointers.cells)
+            cells.emplace_back(kevra::cellAt(cell));
+        kevra::WordListOffsets offsets;
+        const kevra::ByteBuffer second = readThroughPipe(offsets);
+        std::vector<std::string> fromOffsets;
+        for (uint32_t offset : offsets.cells)
+            fromOffsets.emplace_back(kevra::cellAt(second.data() + offset));
+        std::vector<std::string> expected;
+        for (const auto& row : list.rows)
+            expected.insert(expected.end(), row.begin(), row.end());
+        EXPECT_EQ(cells, expected) << size;
+        EXPECT_EQ(fromOffsets, expected) << size;
+        EXPECT_TRUE(pointers.complete && offsets.complete) << size;
     }
 }
