@@ -101,7 +101,7 @@ uint64_t hashText(std::string_view s, bool caseless)
 // straddles two cache lines here, where in the file more than half of them
 // do, so a hit reads one line for it. Each text stands as a cell does (its
 // length, then its bytes), in the order of the rows, where place() puts it.
-// Empty when the copy would pass 4 GB.
+// Not made when the copy would pass 4 GB or finds no memory.
 struct TranslationTable::NativeCopy {
     static constexpr size_t kLine = 64;
     struct Free {
@@ -131,7 +131,7 @@ struct TranslationTable::NativeCopy {
             return;
         bytes.reset(static_cast<char*>(std::aligned_alloc(kLine, (total + kLine) / kLine * kLine)));
         if (!bytes)
-            throw std::bad_alloc();
+            return; // the index then compares with the texts in the file
         size_t end = 0;
         for (size_t k = 0; k < count; ++k) {
             const std::string_view text = table.cell(k, source);

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -70,6 +74,30 @@ TEST(CommandLine, WritingToTheStandardOutputLinkLeavesTheLink)
     struct stat st {};
     ASSERT_EQ(lstat(dir.file("out").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(CommandLine, AFileUnderDevIsSavedLikeAnyOtherAndTheStandardOutputLinkWrittenThrough)
+{
+    // /dev/shm holds ordinary files: a save replaces them whole (a longer old
+    // file leaves no tail) and creates new ones. /dev/stdout, even when it
+    // leads to a file, is written through.
+    struct stat shm {};
+    if (stat("/dev/shm", &shm) != 0 || !S_ISDIR(shm.st_mode) || access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/shm here";
+    TempDir dir;
+    dir.write("list.tsv", "#\tDE\nOpen\t\xc3\x96ffnen\n");
+    const std::string target = "/dev/shm/brixo-lng-test-" + std::to_string(getpid()) + ".lng";
+    for (const bool existed : {true, false}) {
+        if (existed)
+            std::ofstream(target, std::ios::binary) << std::string(1000, 'x');
+        const auto r = shell(dir, "$B build list.tsv -o " + target + " && $B build list.tsv -o list.lng");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(TempDir::read(target), TempDir::read(dir.file("list.lng"))) << existed;
+        std::remove(target.c_str());
+    }
+    const auto r = shell(dir, "$B build list.tsv -o /dev/stdout > through.lng");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(TempDir::read(dir.file("through.lng")), TempDir::read(dir.file("list.lng")));
 }
 
 TEST(CommandLine, EachErrorNamesItsFileWithTheSystemsText)

@@ -34,13 +34,16 @@ std::string readAll(int fd)
     }
 }
 
-// Devices, pipes and the names of the standard streams are written where
-// they are: a rename cannot replace them (and must not replace the link).
+// Devices, pipes and the names of open files (/dev/stdout, /proc/self/fd/1:
+// links, whatever they lead to) are written where they are: a rename cannot
+// replace them and must not replace the link. A file kept under /dev (in
+// /dev/shm, say) is saved as any other.
 bool writesInPlace(const std::string& path)
 {
-    if (path.starts_with("/dev/") || path.starts_with("/proc/"))
-        return true;
     struct stat st {};
+    if ((path.starts_with("/dev/") || path.starts_with("/proc/")) && ::lstat(path.c_str(), &st) == 0
+        && S_ISLNK(st.st_mode))
+        return true;
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
