@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
 
 namespace kevra {
 
@@ -111,22 +110,23 @@ struct TranslationTable::NativeCopy {
     std::unique_ptr<char, Free> bytes;
     bool made = false;
 
-    // Where a text of `size` bytes (length included) goes when the one
-    // before it ended at `end`: in the next line when it would cross into
-    // it and fits in one.
-    static size_t place(size_t end, size_t size)
+    // Where the next text goes, the texts before it having ended at `end`
+    // (which moves past it): in the next line when it would cross into it
+    // and fits in one.
+    static size_t place(size_t& end, std::string_view text)
     {
-        return size <= kLine && end % kLine + size > kLine ? (end + kLine - 1) / kLine * kLine : end;
+        const size_t size = 4 + text.size();
+        const size_t from = size <= kLine && end % kLine + size > kLine ? (end + kLine - 1) / kLine * kLine : end;
+        end = from + size;
+        return from;
     }
 
     NativeCopy(const TranslationTable& table, int source)
     {
         const auto count = static_cast<size_t>(table.FStringCount);
         size_t total = 0;
-        for (size_t k = 0; k < count; ++k) {
-            const size_t size = 4 + table.cell(k, source).size();
-            total = place(total, size) + size;
-        }
+        for (size_t k = 0; k < count; ++k)
+            place(total, table.cell(k, source));
         if (total > UINT32_MAX)
             return;
         bytes.reset(static_cast<char*>(std::aligned_alloc(kLine, (total + kLine) / kLine * kLine)));
@@ -135,10 +135,10 @@ struct TranslationTable::NativeCopy {
         size_t end = 0;
         for (size_t k = 0; k < count; ++k) {
             const std::string_view text = table.cell(k, source);
-            const size_t from = place(end, 4 + text.size());
-            std::memset(bytes.get() + end, 0, from - end);
+            const size_t before = end;
+            const size_t from = place(end, text);
+            std::memset(bytes.get() + before, 0, from - before);
             putCell(bytes.get() + from, text);
-            end = from + 4 + text.size();
         }
         made = true;
     }
@@ -166,12 +166,10 @@ struct TranslationTable::WholeTextIndex {
     WholeTextIndex(const TranslationTable& table, int source, int target, bool caseless)
         : base(table.bytes_.data()), nativeBase(base), caseless(caseless), byOffset(table.bytes_.size() <= UINT32_MAX)
     {
-        const NativeCopy* copy = byOffset ? &table.nativeCopy(source) : nullptr;
-        if (copy && !copy->made)
-            copy = nullptr;
+        const NativeCopy* copy = byOffset && table.nativeCopy(source).made ? &table.nativeCopy(source) : nullptr;
         if (copy)
             nativeBase = copy->bytes.get();
-        size_t copyEnd = 0;
+        size_t copyEnd = 0; // each text found again where the copy placed it
         const auto count = static_cast<size_t>(table.FStringCount);
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
@@ -183,13 +181,8 @@ struct TranslationTable::WholeTextIndex {
             Slot& slot = slots[find(table, source, text, hash)];
             slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1), 0, 0};
             if (byOffset) {
-                if (copy) {
-                    const size_t from = NativeCopy::place(copyEnd, 4 + text.size());
-                    slot.native = static_cast<uint32_t>(from);
-                    copyEnd = from + 4 + text.size();
-                } else {
-                    slot.native = static_cast<uint32_t>(nativeCell - base);
-                }
+                slot.native = static_cast<uint32_t>(copy ? NativeCopy::place(copyEnd, text)
+                                                         : static_cast<size_t>(nativeCell - base));
                 slot.translation = static_cast<uint32_t>(table.cellPointer(k, target) - base);
             }
         }
@@ -292,19 +285,14 @@ void TranslationTable::load(ByteBuffer bytes, WordListOffsets layout)
 
 bool TranslationTable::load(ByteBuffer bytes)
 {
-    if (bytes.size() <= kMostOffsetBytes) {
-        WordListOffsets layout;
-        BasicWordListLayouter<uint32_t> layouter(bytes.data(), bytes.size());
-        if (!layouter.finish(bytes.data() + bytes.size(), layout))
+    const auto laidOut = [&](auto layout) {
+        if (!layoutWordList(bytes.view(), layout))
             return false;
         load(std::move(bytes), std::move(layout));
         return true;
-    }
-    WordListLayout layout;
-    if (!layoutWordList(bytes.view(), layout))
-        return false;
-    load(std::move(bytes), std::move(layout));
-    return true;
+    };
+    // Offsets where they reach, pointers beyond.
+    return bytes.size() <= kMostOffsetBytes ? laidOut(WordListOffsets{}) : laidOut(WordListLayout{});
 }
 
 void TranslationTable::load(const WordListContents& contents)
@@ -479,11 +467,7 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
     if (bytes.size() > kMostOffsetBytes) {
         // Offsets cannot reach that far: laid out again, with pointers.
         layout = {};
-        WordListLayout pointers;
-        if (!layoutWordList(bytes.view(), pointers))
-            return {LoadResult::EndsInHeader, {}};
-        table.load(std::move(bytes), std::move(pointers));
-        return {};
+        return table.load(std::move(bytes)) ? LoadResult{} : LoadResult{LoadResult::EndsInHeader, {}};
     }
     table.load(std::move(bytes), std::move(layout));
     return {};

@@ -165,9 +165,10 @@ bool BasicWordListLayouter<Cell>::finish(const char* end, BasicWordListLayout<Ce
     return true;
 }
 
-bool layoutWordList(std::string_view bytes, WordListLayout& out)
+template <typename Cell>
+bool layoutWordList(std::string_view bytes, BasicWordListLayout<Cell>& out)
 {
-    WordListLayouter layouter(bytes.data(), bytes.size());
+    BasicWordListLayouter<Cell> layouter(bytes.data(), bytes.size());
     return layouter.finish(bytes.data() + bytes.size(), out);
 }
 
@@ -195,6 +196,8 @@ template class BasicWordListLayouter<const char*>;
 template class BasicWordListLayouter<uint32_t>;
 template bool readWordListLayout(const std::string&, ByteBuffer&, WordListLayout&);
 template bool readWordListLayout(const std::string&, ByteBuffer&, WordListOffsets&);
+template bool layoutWordList(std::string_view, WordListLayout&);
+template bool layoutWordList(std::string_view, WordListOffsets&);
 
 WordListContents parseWordListStrict(std::string_view bytes)
 {

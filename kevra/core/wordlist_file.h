@@ -104,9 +104,14 @@ struct BasicWordListLayout {
 using WordListLayout = BasicWordListLayout<const char*>;
 using WordListOffsets = BasicWordListLayout<uint32_t>;
 
+// The largest size of bytes that offsets can lay out.
+constexpr size_t kMostOffsetBytes = UINT32_MAX;
+
 // Lays out the bytes, which must outlive the result. False when they end
-// inside the count or the language names.
-bool layoutWordList(std::string_view bytes, WordListLayout& out);
+// inside the count or the language names. Offsets only for bytes of at most
+// kMostOffsetBytes.
+template <typename Cell>
+bool layoutWordList(std::string_view bytes, BasicWordListLayout<Cell>& out);
 
 // The same step by step, for bytes that arrive in pieces (a file being read):
 // each feed lays out what lies complete before `end`, while it is still in
@@ -144,8 +149,6 @@ using WordListLayouter = BasicWordListLayouter<const char*>;
 template <typename Cell>
 bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout);
 
-// The largest size of bytes that offsets can lay out.
-constexpr size_t kMostOffsetBytes = UINT32_MAX;
 
 // The editor's reader. Every cell must be complete: a file that ends inside
 // the count, a name or a row throws IoError("Read beyond end of file"). A
