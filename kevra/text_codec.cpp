@@ -79,10 +79,8 @@ QString decodeText(std::string_view bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8)
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char c : bytes)
-        *out++ = QChar(static_cast<char16_t>(windows1252ToUnicode(static_cast<unsigned char>(c))));
+    QString text;
+    decodeTextInto(bytes, encoding, text);
     return text;
 }
 

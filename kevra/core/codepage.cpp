@@ -1,5 +1,7 @@
 #include "kevra/core/codepage.h"
 
+#include "kevra/core/text.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -235,16 +237,9 @@ namespace {
 void replaceAllCaselessAscii(std::string_view text, std::string_view pattern, std::string_view replacement,
                              std::string& out)
 {
-    const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    const auto matchesAt = [&](size_t i) {
-        for (size_t k = 0; k < pattern.size(); ++k)
-            if (folded(text[i + k]) != folded(pattern[k]))
-                return false;
-        return true;
-    };
     size_t from = 0;
     for (size_t i = 0; i + pattern.size() <= text.size();) {
-        if (!matchesAt(i)) {
+        if (!equalFolded(text.substr(i, pattern.size()), pattern)) {
             ++i;
             continue;
         }

@@ -85,7 +85,7 @@ TEST(CommandLine, AFileUnderDevIsSavedLikeAnyOtherAndTheStandardOutputLinkWritte
     if (stat("/dev/shm", &shm) != 0 || !S_ISDIR(shm.st_mode) || access("/dev/shm", W_OK) != 0)
         GTEST_SKIP() << "no writable /dev/shm here";
     TempDir dir;
-    dir.write("list.tsv", "#\tDE\nOpen\t\xc3\x96ffnen\n");
+    dir.write("list.tsv", "#\tDE\nOpen\t\\xc3\\x96ffnen\n");
     const std::string target = "/dev/shm/brixo-lng-test-" + std::to_string(getpid()) + ".lng";
     for (const bool existed : {true, false}) {
         if (existed)

@@ -310,8 +310,9 @@ TEST(ExportImportCommands, AnExportThatFailsPartWayLeavesTheTargetAsItWas)
         EXPECT_EQ(r.code, 1) << c.format;
         EXPECT_EQ(r.err, "brixo-lng: " + out + ": Disk full\n") << c.format;
         EXPECT_EQ(TempDir::read(dir.file(out)), "old bytes") << c.format;
-        if (c.hardLinked)
+        if (c.hardLinked) {
             EXPECT_EQ(TempDir::read(dir.file("other")), "old bytes");
+        }
         EXPECT_FALSE(anyTemporaryFile(dir)) << c.format;
     }
 }

@@ -68,10 +68,7 @@ std::string writeCsv(const kevra::WordListContents& table)
 
 std::string writeCsv(const TableView& table)
 {
-    std::string out;
-    kevra::StringSink sink(out);
-    writeCsv(table, sink);
-    return out;
+    return kevra::collectBytes([&](kevra::ByteSink& sink) { writeCsv(table, sink); });
 }
 
 void writeCsv(const TableView& table, kevra::ByteSink& sink)

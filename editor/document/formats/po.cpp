@@ -240,10 +240,7 @@ void mergeContexts(PoRead& result, const std::vector<size_t>& lines,
 
 std::string writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages)
 {
-    std::string out;
-    kevra::StringSink sink(out);
-    writePo(project, language, messages, sink);
-    return out;
+    return kevra::collectBytes([&](kevra::ByteSink& sink) { writePo(project, language, messages, sink); });
 }
 
 void writePo(std::string_view project, std::string_view language, const std::vector<PoMessage>& messages,
