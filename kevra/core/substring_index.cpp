@@ -234,20 +234,26 @@ SubstringIndex::SubstringIndex(const std::vector<std::string_view>& entries, boo
 namespace {
 
 // Which of a node's `count` children starts with `byte`, or -1: sixteen
-// first bytes compared at once (the array has room to read past the last
-// block), where a node mostly has fewer than that.
+// first bytes compared at a time (the array has room to read past the last
+// block). Most nodes have fewer than sixteen; those near the root of a large
+// table have a few dozen.
 int childWith(const unsigned char* bytes, size_t count, unsigned char byte)
 {
 #ifdef __SSE2__
-    if (count <= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)))))
-                        & ((1u << count) - 1);
-        return same == 0 ? -1 : std::countr_zero(same);
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+    for (size_t at = 0; at < count; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        if (count - at < 16)
+            same &= (1u << (count - at)) - 1;
+        if (same != 0)
+            return static_cast<int>(at) + std::countr_zero(same);
     }
-#endif
+    return -1;
+#else
     const void* hit = std::memchr(bytes, byte, count);
     return hit == nullptr ? -1 : static_cast<int>(static_cast<const unsigned char*>(hit) - bytes);
+#endif
 }
 
 } // namespace
