@@ -38,7 +38,6 @@ struct Fixture {
                 w += static_cast<char>('a' + rng() % 26);
             return w;
         };
-        auto digits = [&] { return std::to_string(rng() % 1000000); };
         contents.languages = {"XX"};
         for (int k = 0; k < strings; ++k) {
             std::string native = word();
@@ -49,8 +48,12 @@ struct Fixture {
                 native[0] = static_cast<char>(native[0] - 32);
             contents.rows.push_back({native, std::string(native.rbegin(), native.rend())});
         }
+        // The same texts at every size: drawn from the first 10,000 native
+        // strings, which every table holds.
+        std::mt19937 textRng(7);
+        auto digits = [&] { return std::to_string(textRng() % 1000000); };
         for (int i = 0; i < 256; ++i) {
-            const std::string& native = contents.rows[rng() % contents.rows.size()][0];
+            const std::string& native = contents.rows[textRng() % std::min<size_t>(contents.rows.size(), 10000)][0];
             texts[WholeHit].push_back("&" + native);
             texts[Miss].push_back(digits() + " " + digits() + ": " + digits() + "...");
             texts[SubstringHit].push_back(digits() + " - " + native + ", " + digits());
