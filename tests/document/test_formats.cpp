@@ -186,17 +186,36 @@ TEST(Xliff, OneFilePerLanguageAndBack)
     EXPECT_EQ(readXliff(written.bytes), table);
 }
 
-TEST(Xliff, EveryMarkupCharacterAtEveryPlaceOfALongTextComesBack)
+// Texts are looked at sixteen and eight bytes at a time, the last block
+// overlapping: every length up to three blocks, every place.
+TEST(Xliff, EveryMarkupCharacterAtEveryPlaceOfTextsOfEveryLengthComesBack)
 {
     for (const char special : {'&', '<', '>', '"', '\r', '\t', '\n'})
-        for (size_t at = 0; at < 20; ++at) {
-            std::string text(19, 'a');
-            text.insert(at, 1, special);
-            const Contents table{{"DE"}, {{text, text + text}}};
-            const auto written = writeXliff("l.lng", table);
-            EXPECT_TRUE(written.notes.empty());
-            EXPECT_EQ(readXliff(written.bytes), table) << int(special) << " at " << at;
-        }
+        for (size_t length = 1; length <= 40; ++length)
+            for (size_t at = 0; at < length; ++at) {
+                std::string text(length - 1, 'a');
+                text.insert(at, 1, special);
+                const Contents table{{"DE"}, {{text, text + "\xC3\xA9" + text}}};
+                const auto written = writeXliff("l.lng", table);
+                EXPECT_TRUE(written.notes.empty());
+                ASSERT_EQ(readXliff(written.bytes), table) << int(special) << " at " << at << " of " << length;
+            }
+}
+
+TEST(Xliff, ACharacterXmlCannotHoldIsFoundAtEveryPlaceOfTextsOfEveryLength)
+{
+    for (const std::string bad : {"\x01", "\x1F", "\xEF\xBF\xBE"})
+        for (size_t length = 1; length <= 40; ++length)
+            for (size_t at = 0; at < length; ++at) {
+                std::string text(length - 1, 'a');
+                text.insert(at, bad);
+                const auto asTarget = writeXliff("l.lng", {{"DE"}, {{"x", text}, {"y", "z"}}});
+                const auto asSource = writeXliff("l.lng", {{"DE"}, {{text, "x"}, {"y", "z"}}});
+                for (const auto* written : {&asTarget, &asSource}) {
+                    ASSERT_EQ(written->notes.size(), 1u) << int(bad[0]) << " at " << at << " of " << length;
+                    EXPECT_EQ(readXliff(written->bytes), (Contents{{"DE"}, {{"y", "z"}}}));
+                }
+            }
 }
 
 // Our own layout is read by a scanner of its own; a blank line after the

@@ -7,9 +7,15 @@
 
 #include "kevra/core/byte_sink.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace brixo::formats {
+
+// How much a writer gathers before it hands it over.
+constexpr size_t kPiece = size_t(4) << 20;
 
 class ChunkedOutput {
 public:
@@ -27,8 +33,6 @@ public:
     void finish() { handOver(); }
 
 private:
-    static constexpr size_t kPiece = size_t(4) << 20;
-
     void handOver()
     {
         if (!text_.empty())
@@ -38,6 +42,51 @@ private:
 
     kevra::ByteSink& sink_;
     std::string text_;
+};
+
+// The same for a writer that puts its bytes in place rather than appending
+// them one call at a time: room(most) gives at least `most` bytes to write
+// at the returned position, done(end) says how far it wrote. What is written
+// there without a done() is not kept: a writer drops an item that way.
+class ChunkedBytes {
+public:
+    explicit ChunkedBytes(kevra::ByteSink& sink) : sink_(sink) {}
+    ChunkedBytes(const ChunkedBytes&) = delete;
+    ChunkedBytes& operator=(const ChunkedBytes&) = delete;
+
+    char* room(size_t most)
+    {
+        if (size_ - used_ < most)
+            grow(most);
+        return buffer_.get() + used_;
+    }
+    void done(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+    void itemEnded()
+    {
+        if (used_ >= kPiece)
+            handOver();
+    }
+    void finish() { handOver(); }
+
+private:
+    void grow(size_t most)
+    {
+        size_ = std::max(2 * kPiece, used_ + most + kPiece);
+        auto larger = std::make_unique_for_overwrite<char[]>(size_);
+        if (used_ > 0)
+            std::memcpy(larger.get(), buffer_.get(), used_);
+        buffer_ = std::move(larger);
+    }
+    void handOver()
+    {
+        if (used_ > 0)
+            sink_.write({buffer_.get(), used_});
+        used_ = 0;
+    }
+
+    kevra::ByteSink& sink_;
+    std::unique_ptr<char[]> buffer_;
+    size_t size_ = 0, used_ = 0;
 };
 
 } // namespace brixo::formats

@@ -4,7 +4,12 @@
 #include "editor/document/formats/chunked_output.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace brixo::formats {
 
@@ -20,54 +25,139 @@ constexpr auto kMayNeedLook = [] {
     return t;
 }();
 
-// Appends `text` escaped for XML, or returns false, having appended part of
-// it, when it holds a character XML 1.0 cannot hold in any form: a C0
-// control but TAB, LF and CR, or U+FFFE / U+FFFF.
-bool appendText(std::string& out, std::string_view text)
+#ifdef __SSE2__
+// A bit for each of sixteen bytes that mayNeedLook() would find.
+[[gnu::always_inline]] inline unsigned toLook(__m128i v)
+{
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+    const __m128i ef = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xEF)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, markup), ef)));
+}
+#endif
+
+// Where the first byte from `from` on that mayNeedLook() lies, or n: sixteen
+// bytes at a time, then eight, the last block read again where it overlaps
+// one looked at already; never a byte past the text.
+size_t nextToLook(const char* p, size_t n, size_t from)
+{
+#ifdef __SSE2__
+    const auto lookAt = [p](size_t at) { return toLook(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at))); };
+    if (n >= 16) {
+        for (; from + 16 <= n; from += 16)
+            if (const unsigned look = lookAt(from))
+                return from + static_cast<size_t>(std::countr_zero(look));
+        if (from == n)
+            return n;
+        const unsigned look = lookAt(n - 16) >> (16 - (n - from));
+        return look ? from + static_cast<size_t>(std::countr_zero(look)) : n;
+    }
+#endif
+    for (; from + 8 <= n; from += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + from, 8);
+        if (const uint64_t look = mayNeedLook(v)) // exact in its lowest byte
+            return from + static_cast<size_t>(std::countr_zero(look) / 8);
+    }
+    while (from < n && !kMayNeedLook[static_cast<unsigned char>(p[from])])
+        ++from;
+    return from;
+}
+
+// How far from its start a text of 8 bytes or more needs no escaping, copied
+// to `out` as it is looked at (n, or less where a byte needs a look). Each
+// block is stored whole, the last one over bytes stored already.
+size_t copyPlain(char* out, const char* p, size_t n)
+{
+#ifdef __SSE2__
+    if (n >= 16) {
+        size_t at = 0;
+        for (; at + 16 <= n; at += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            if (toLook(v))
+                return at;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v);
+        }
+        if (at < n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+            if (toLook(v))
+                return at;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), v);
+        }
+        return n;
+    }
+#endif
+    uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    if (mayNeedLook(a) | mayNeedLook(b))
+        return 0;
+    std::memcpy(out, &a, 8);
+    std::memcpy(out + n - 8, &b, 8);
+    return n;
+}
+
+// The most bytes putText() writes for a text of n bytes: "&quot;" for '"'.
+constexpr size_t roomForText(size_t n)
+{
+    return 6 * n;
+}
+
+// Writes `text` escaped for XML at `out` and returns the end; nullptr, having
+// written part of it, when it holds a character XML 1.0 cannot hold in any
+// form: a C0 control but TAB, LF and CR, or U+FFFE / U+FFFF.
+char* putText(char* out, std::string_view text)
 {
     const char* p = text.data();
     const size_t n = text.size();
-    size_t from = 0, i = 0;
-    while (i < n) {
-        // The last eight bytes of a text longer than that are looked at
-        // together too, some of them again.
-        if (n >= 8) {
-            const size_t at = std::min(i, n - 8);
-            uint64_t v;
-            std::memcpy(&v, p + at, 8);
-            if (!mayNeedLook(v)) {
-                i = at + 8;
-                continue;
-            }
+    // Most texts hold nothing to escape: copied as they are looked at.
+    const size_t plain = n >= 8 ? copyPlain(out, p, n) : 0;
+    if (plain == n)
+        return out + n;
+    out += plain;
+    for (size_t from = plain;;) {
+        const size_t i = nextToLook(p, n, from);
+        std::memcpy(out, p + from, i - from);
+        out += i - from;
+        if (i == n)
+            return out;
+        const auto b = static_cast<unsigned char>(p[i]);
+        std::string_view entity;
+        switch (b) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '\r': entity = "&#13;"; break; // a parser would turn a bare CR into LF
+        case '\t':
+        case '\n': break;
+        case 0xEF:
+            if (i + 2 < n && static_cast<unsigned char>(p[i + 1]) == 0xBF && (static_cast<unsigned char>(p[i + 2]) | 1) == 0xBF)
+                return nullptr;
+            break;
+        default: // below 0x20
+            return nullptr;
         }
-        for (const size_t end = std::min(n, i + 8); i < end; ++i) {
-            const auto b = static_cast<unsigned char>(p[i]);
-            if (!kMayNeedLook[b])
-                continue;
-            const char* entity = nullptr;
-            switch (b) {
-            case '&': entity = "&amp;"; break;
-            case '<': entity = "&lt;"; break;
-            case '>': entity = "&gt;"; break;
-            case '"': entity = "&quot;"; break;
-            case '\r': entity = "&#13;"; break; // a parser would turn a bare CR into LF
-            case '\t':
-            case '\n': continue;
-            case 0xEF:
-                if (i + 2 < n && static_cast<unsigned char>(p[i + 1]) == 0xBF && (static_cast<unsigned char>(p[i + 2]) | 1) == 0xBF)
-                    return false;
-                continue;
-            default:
-                if (b < 0x20)
-                    return false;
-                continue;
-            }
-            out.append(p + from, i - from).append(entity);
-            from = i + 1;
+        if (entity.empty()) {
+            *out++ = static_cast<char>(b);
+        } else {
+            std::memcpy(out, entity.data(), entity.size());
+            out += entity.size();
         }
+        from = i + 1;
     }
-    out.append(p + from, n - from);
-    return true;
+}
+
+// Appends `text` escaped for XML, or returns false, appending nothing, when
+// it holds a character XML cannot hold.
+bool appendText(std::string& out, std::string_view text)
+{
+    const size_t at = out.size();
+    out.resize(at + roomForText(text.size()));
+    char* end = putText(out.data() + at, text);
+    out.resize(end ? static_cast<size_t>(end - out.data()) : at);
+    return end != nullptr;
 }
 
 // An attribute value or a header's text: what XML cannot hold is dropped.
@@ -151,14 +241,63 @@ XliffWritten writeXliff(std::string_view original, const TableView& table)
     return out;
 }
 
+namespace {
+
+// What every <file> writes for a row before its target: the unit's start and
+// its source, the same in all of them. They are made once, one after the
+// other, and copied whole into each <file>.
+struct UnitHeads {
+    std::string bytes;
+    std::vector<size_t> ends; // where row j's ends; a row whose source XML cannot hold has none
+
+    static constexpr size_t kNone = ~size_t(0);
+
+    UnitHeads(const std::string_view* natives, size_t rows) : ends(rows)
+    {
+        using namespace std::string_view_literals;
+        UnitNumber id;
+        id.reset();
+        for (size_t j = 0; j < rows; ++j) {
+            const size_t start = bytes.size();
+            bytes += "      <trans-unit id=\""sv;
+            bytes += id.next();
+            bytes += "\" xml:space=\"preserve\">\n        <source>"sv;
+            const bool held = appendText(bytes, natives[j]);
+            bytes += "</source>\n"sv;
+            if (!held)
+                bytes.resize(start);
+            ends[j] = held ? bytes.size() : kNone;
+        }
+    }
+    std::string_view of(size_t j, size_t& from) const
+    {
+        if (ends[j] == kNone)
+            return {};
+        const std::string_view head(bytes.data() + from, ends[j] - from);
+        from = ends[j];
+        return head;
+    }
+};
+
+// How many rows ahead the writer asks for a translation's bytes.
+constexpr size_t kAhead = 16;
+
+char* put(char* out, std::string_view bytes)
+{
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
+} // namespace
+
 std::vector<std::string> writeXliff(std::string_view original, const TableView& table, kevra::ByteSink& sink)
 {
     using namespace std::string_view_literals;
     std::vector<std::string> notes;
-    ChunkedOutput output(sink);
-    std::string& x = output.text();
-    x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"sv;
-    x += "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"sv;
+    ChunkedBytes output(sink);
+    const auto write = [&output](std::string_view bytes) { output.done(put(output.room(bytes.size()), bytes)); };
+    write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"sv);
+    write("<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"sv);
     // Every <file> walks all rows: the cells are looked up once, in the
     // rows' order, and kept column by column.
     const size_t rows = table.rows;
@@ -167,10 +306,12 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
         for (size_t c = 0; c <= table.languages.size(); ++c)
             table.cells(c, first, count, cells.data() + c * rows + first);
     });
-    UnitNumber id;
+    const UnitHeads heads(cells.data(), table.languages.empty() ? 0 : rows);
+    constexpr std::string_view kTarget = "        <target>"sv, kTargetEnd = "</target>\n      </trans-unit>\n"sv,
+                               kUnitEnd = "      </trans-unit>\n"sv;
     for (size_t k = 0; k < table.languages.size(); ++k) {
         const std::string& language = table.languages[k];
-        x += "  <file original=\"" + escapeXml(original) + "\" source-language=\"en\"";
+        std::string x = "  <file original=\"" + escapeXml(original) + "\" source-language=\"en\"";
         if (isLanguageTag(language))
             x += " target-language=\"" + language + "\"";
         x += " datatype=\"plaintext\">\n    <header>\n      <note from=\"";
@@ -180,32 +321,36 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
             notes.push_back("language " + escapeXml(language)
                             + ": its name holds a character XML cannot hold; written without it");
         x += "\">" + escapeXml(language) + "</note>\n    </header>\n    <body>\n";
-        id.reset();
+        write(x);
+        size_t headFrom = 0;
         const std::string_view* translations = cells.data() + (k + 1) * rows;
         for (size_t j = 0; j < rows; ++j) {
-            const std::string_view native = cells[j], translation = translations[j];
-            const size_t unitStart = x.size();
-            x += "      <trans-unit id=\""sv;
-            x += id.next();
-            x += "\" xml:space=\"preserve\">\n        <source>"sv;
-            bool held = appendText(x, native);
-            if (held && !translation.empty()) {
-                x += "</source>\n        <target>"sv;
-                held = appendText(x, translation);
-                x += "</target>\n      </trans-unit>\n"sv;
-            } else {
-                x += "</source>\n      </trans-unit>\n"sv;
+            // A language's translations lie a row apart in the list: ask for
+            // the bytes of one a few rows on while this one is written.
+            if (j + kAhead < rows)
+                __builtin_prefetch(translations[j + kAhead].data());
+            const std::string_view head = heads.of(j, headFrom), translation = translations[j];
+            char* out = nullptr;
+            if (!head.empty()) {
+                out = put(output.room(head.size() + kTarget.size() + roomForText(translation.size()) + kTargetEnd.size()),
+                          head);
+                if (translation.empty()) {
+                    out = put(out, kUnitEnd);
+                } else if ((out = putText(put(out, kTarget), translation))) {
+                    out = put(out, kTargetEnd);
+                }
             }
-            if (!held) {
-                x.resize(unitStart);
+            if (out) {
+                output.done(out);
+            } else {
                 notes.push_back("row " + std::to_string(j + 1) + ", " + language
                                 + ": a character XML cannot hold (a control character, U+FFFE or U+FFFF); left out");
             }
             output.itemEnded();
         }
-        x += "    </body>\n  </file>\n"sv;
+        write("    </body>\n  </file>\n"sv);
     }
-    x += "</xliff>\n"sv;
+    write("</xliff>\n"sv);
     output.finish();
     return notes;
 }
