@@ -180,6 +180,15 @@ std::string_view WordList::cell(int j, int column) const
     return column == 0 ? native(j) : translation(j, column - 1);
 }
 
+void WordList::columnCells(int column, int first, int count, std::string_view* out) const
+{
+    if (first < 0 || count < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > rows_.size())
+        throw std::out_of_range("WordList::columnCells");
+    const size_t slot = column == 0 ? 0 : slotOf(column - 1);
+    for (size_t j = static_cast<size_t>(first), end = j + static_cast<size_t>(count); j < end; ++j)
+        *out++ = rows_[j]->cell(slot);
+}
+
 // Rows are never changed in place, since snapshots may share them: an edit
 // makes a new row and puts it in the old one's place.
 void WordList::setCell(int j, size_t slot, std::string_view text)

@@ -91,6 +91,8 @@ public:
     std::string_view native(int j) const;
     std::string_view translation(int j, int k) const; // k from 0: language k + 1
     std::string_view cell(int j, int column) const;   // column 0 native, c translation c - 1
+    // The cells of `column` in rows first .. first + count - 1, into out[0 .. count - 1].
+    void columnCells(int column, int first, int count, std::string_view* out) const;
     void setNative(int j, std::string_view text);
     void setTranslation(int j, int k, std::string_view text);
     void appendRow(std::string_view native);      // with one empty translation per language

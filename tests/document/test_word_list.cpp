@@ -70,6 +70,24 @@ TEST(WordList, DeletingTheMiddleLanguageMovesTheLaterTranslationsUp)
     EXPECT_THROW(w.deleteLanguage(0), std::out_of_range);
 }
 
+TEST(WordList, AColumnsCellsInABlockAreTheCellsOneByOneAfterLanguagesMoved)
+{
+    auto w = makeList({"A", "B", "C"}, {{"x", "a1", "b1", "c1"}, {"y", "a2", "b2", "c2"}, {"z", "a3", "b3", "c3"}});
+    w.deleteLanguage(0);
+    w.addLanguage("D");
+    w.setTranslation(2, 2, "d3");
+    for (int column = 0; column <= w.languageCount(); ++column) {
+        std::string_view block[2];
+        w.columnCells(column, 1, 2, block);
+        EXPECT_EQ(block[0], w.cell(1, column)) << column;
+        EXPECT_EQ(block[1], w.cell(2, column)) << column;
+    }
+    std::string_view d[3];
+    w.columnCells(3, 0, 3, d);
+    EXPECT_EQ(d[2], "d3");
+    EXPECT_THROW(w.columnCells(0, 2, 2, d), std::out_of_range);
+}
+
 TEST(WordList, FindLanguageIsExactAndFindsTheFirst)
 {
     const auto w = makeList({"German", "GERMAN", "GERMAN"}, {});

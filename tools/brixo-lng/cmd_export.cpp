@@ -82,15 +82,7 @@ formats::TableView viewOfList(const WordList& list, const std::vector<int>& lang
         table.languages.push_back(list.languageName(k));
     table.rows = static_cast<size_t>(list.rowCount());
     table.cells = [&list, &languages](size_t c, size_t first, size_t count, std::string_view* out) {
-        const int end = static_cast<int>(first + count);
-        if (c == 0) {
-            for (int j = static_cast<int>(first); j < end; ++j)
-                *out++ = list.native(j);
-        } else {
-            const int k = languages[c - 1];
-            for (int j = static_cast<int>(first); j < end; ++j)
-                *out++ = list.translation(j, k);
-        }
+        list.columnCells(c == 0 ? 0 : languages[c - 1] + 1, static_cast<int>(first), static_cast<int>(count), out);
     };
     return table;
 }
