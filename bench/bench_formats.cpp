@@ -105,48 +105,32 @@ Times dumpToFileTimes()
     return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpu};
 }
 
-// A baseline: the median of a few runs, taken in this run.
-Times medianOf(Times (*once)())
+double median(std::vector<double> values)
 {
-    std::vector<Times> runs;
-    for (int i = 0; i < 7; ++i)
-        runs.push_back(once());
-    Times median;
-    for (double Times::*part : {&Times::wall, &Times::cpu}) {
-        std::vector<double> values;
-        for (const auto& r : runs)
-            values.push_back(r.*part);
-        std::nth_element(values.begin(), values.begin() + 3, values.end());
-        median.*part = values[3];
-    }
-    return median;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
-Times dumpTimes()
-{
-    static const Times times = medianOf([] { return timesOf({"dump", fixture().list}); });
-    return times;
-}
-
-Times dumpToFileBaseline()
-{
-    static const Times times = medianOf(dumpToFileTimes);
-    return times;
-}
-
+// Each run of the command is paired with a dump and a dump to a file run
+// just before it, and each figure is the median of the runs' ratios: a
+// machine that speeds up or slows down over the run moves both sides of a
+// ratio alike.
 void measure(benchmark::State& state, const std::vector<std::string>& args)
 {
-    const Times baseline = dumpTimes(), fileBaseline = dumpToFileBaseline();
-    Times sum;
+    std::vector<double> ratios[4];
     for (auto _ : state) {
+        state.PauseTiming();
+        const Times dump = timesOf({"dump", fixture().list}), dumpToFile = dumpToFileTimes();
+        state.ResumeTiming();
         const Times t = timesOf(args);
-        sum.wall += t.wall, sum.cpu += t.cpu;
+        ratios[0].push_back(t.wall / dump.wall);
+        ratios[1].push_back(t.cpu / dump.cpu);
+        ratios[2].push_back(t.wall / dumpToFile.wall);
+        ratios[3].push_back(t.cpu / dumpToFile.cpu);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["x_dump"] = sum.wall / n / baseline.wall;
-    state.counters["x_dump_cpu"] = sum.cpu / n / baseline.cpu;
-    state.counters["x_dump_file"] = sum.wall / n / fileBaseline.wall;
-    state.counters["x_dump_file_cpu"] = sum.cpu / n / fileBaseline.cpu;
+    const char* const names[4] = {"x_dump", "x_dump_cpu", "x_dump_file", "x_dump_file_cpu"};
+    for (int i = 0; i < 4; ++i)
+        state.counters[names[i]] = median(ratios[i]);
 }
 
 const char* const kFormats[] = {"po", "csv", "xliff"};
