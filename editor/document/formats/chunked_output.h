@@ -5,9 +5,11 @@
 // appends to text() and calls itemEnded() between items (records, units), so
 // that until then it may still take back what it appended to an item.
 
+#include "kevra/core/byte_buffer.h"
 #include "kevra/core/byte_sink.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -72,7 +74,7 @@ private:
     void grow(size_t most)
     {
         size_ = std::max(2 * kPiece, used_ + most + kPiece);
-        auto larger = std::make_unique_for_overwrite<char[]>(size_);
+        Buffer larger(static_cast<char*>(kevra::allocateTable(size_)), &std::free);
         if (used_ > 0)
             std::memcpy(larger.get(), buffer_.get(), used_);
         buffer_ = std::move(larger);
@@ -85,7 +87,8 @@ private:
     }
 
     kevra::ByteSink& sink_;
-    std::unique_ptr<char[]> buffer_;
+    using Buffer = std::unique_ptr<char, decltype(&std::free)>;
+    Buffer buffer_{nullptr, &std::free};
     size_t size_ = 0, used_ = 0;
 };
 

@@ -2,10 +2,13 @@
 #include "editor/document/formats/xliff_parts.h"
 
 #include "editor/document/formats/chunked_output.h"
+#include "kevra/core/byte_buffer.h"
 
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -301,12 +304,17 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
     // Every <file> walks all rows: the cells are looked up once, in the
     // rows' order, and kept column by column.
     const size_t rows = table.rows;
-    std::vector<std::string_view> cells((table.languages.size() + 1) * rows);
+    // Room that is filled before it is read, so not cleared first; a large
+    // table lies in huge pages.
+    const size_t cellCount = (table.languages.size() + 1) * rows;
+    const std::unique_ptr<std::string_view, decltype(&std::free)> cellRoom(
+        static_cast<std::string_view*>(kevra::allocateTable(cellCount * sizeof(std::string_view))), &std::free);
+    std::string_view* const cells = cellRoom.get();
     forEachBlock(rows, [&](size_t first, size_t count) {
         for (size_t c = 0; c <= table.languages.size(); ++c)
-            table.cells(c, first, count, cells.data() + c * rows + first);
+            table.cells(c, first, count, cells + c * rows + first);
     });
-    const UnitHeads heads(cells.data(), table.languages.empty() ? 0 : rows);
+    const UnitHeads heads(cells, table.languages.empty() ? 0 : rows);
     constexpr std::string_view kTarget = "        <target>"sv, kTargetEnd = "</target>\n      </trans-unit>\n"sv,
                                kUnitEnd = "      </trans-unit>\n"sv;
     for (size_t k = 0; k < table.languages.size(); ++k) {
@@ -323,7 +331,7 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
         x += "\">" + escapeXml(language) + "</note>\n    </header>\n    <body>\n";
         write(x);
         size_t headFrom = 0;
-        const std::string_view* translations = cells.data() + (k + 1) * rows;
+        const std::string_view* translations = cells + (k + 1) * rows;
         for (size_t j = 0; j < rows; ++j) {
             // A language's translations lie a row apart in the list: ask for
             // the bytes of one a few rows on while this one is written.
