@@ -17,7 +17,7 @@
 namespace brixo::formats {
 
 // How much a writer gathers before it hands it over.
-constexpr size_t kPiece = size_t(4) << 20;
+constexpr size_t kPiece = size_t(1) << 20;
 
 class ChunkedOutput {
 public:
