@@ -7,6 +7,7 @@
 // only the printing of the dump to a terminal is left out. Export and import
 // write a file and the dump does not, so x_dump_file and x_dump_file_cpu
 // compare with a dump whose text is then saved as `-o` saves a file.
+// BM_FreshProcess runs the built tool instead, a fresh process each time.
 
 #include "tools/brixo-lng/cli.h"
 #include "tools/brixo-lng/file_access.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "random_words.h"
+#include "run_program.h"
 #include "steady_heap.h"
 
 #include <algorithm>
@@ -157,9 +159,40 @@ void BM_Import(benchmark::State& state)
     measure(state, {"import", fixture().list, fixture().foreign(format), "-o", fixture().file("out.lng")});
 }
 
+// The same as fresh processes of the built tool, as a script runs them:
+// `brixo-lng dump LIST > OUT` beside the export or import, processor time.
+// A fresh process pays for every page of memory it fills, which the
+// commands above, run again and again in one process, mostly do not.
+void BM_FreshProcess(benchmark::State& state)
+{
+    const bool exporting = state.range(0) == 0;
+    const std::string format = kFormats[state.range(1)];
+    state.SetLabel((exporting ? "export " : "import ") + format);
+    std::vector<std::string> args{BRIXO_LNG};
+    if (exporting) {
+        args.insert(args.end(), {"export", fixture().list, "--format", format, "-o", fixture().file("out." + format)});
+        if (format == "po")
+            args.insert(args.end(), {"--language", "LANGUAGE3"});
+    } else {
+        args.insert(args.end(), {"import", fixture().list, fixture().foreign(format), "-o", fixture().file("out.lng")});
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double dump = runProgram({BRIXO_LNG, "dump", fixture().list}, fixture().file("dump.tsv"));
+        const double command = runProgram(args, "/dev/null");
+        if (dump <= 0 || command < 0) {
+            state.SkipWithError("brixo-lng failed");
+            return;
+        }
+        ratios.push_back(command / dump);
+    }
+    state.counters["x_dump_fresh_cpu"] = median(ratios);
+}
+
 BENCHMARK(BM_Dump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshProcess)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

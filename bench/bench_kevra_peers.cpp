@@ -15,6 +15,7 @@
 #include "kevra/core/translation_table.h"
 #include "kevra/kevra.h"
 #include "plain_read.h"
+#include "run_program.h"
 #include "steady_heap.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,6 @@
 #include <unordered_set>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -68,35 +68,6 @@ Spread spreadOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? Spread{} : Spread{v.front(), v[v.size() / 2], v.back()};
-}
-
-// Runs a program with its standard output sent to `out`; returns seconds.
-double runProgram(const std::vector<std::string>& argv, const std::string& out)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    const double wall = secondsSince(start);
-    posix_spawn_file_actions_destroy(&actions);
-    const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-    // The child's processor time (user + system): on a machine shared with
-    // other work its wall time mostly measures the wait for a processor.
-    const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    benchmark::DoNotOptimize(wall);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? cpu : -1;
 }
 
 bool runQuietly(const std::vector<std::string>& argv)
