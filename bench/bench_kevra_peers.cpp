@@ -496,6 +496,66 @@ int countMisses(const std::string& file, const std::string& mode)
     return sum == 1 ? 2 : 0;
 }
 
+double threadSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// TKevra and QTranslator in turns, a run of 4,096 lookups each, the same
+// texts for both, each run timed by this thread's processor time and the
+// one to go first changing every round: the ratio then holds while the
+// machine speeds up or slows down, which the figures of runs made minutes
+// apart do not.
+void printInTurns(const Catalog& c)
+{
+    if (!c.haveQm)
+        return;
+    TKevra kevra;
+    QTranslator translator;
+    if (!kevra.LoadLanguageList(QString::fromStdString(c.lng)) || !translator.load(QString::fromStdString(c.qm())))
+        return;
+    kevra.SetLanguage(kTarget);
+    constexpr size_t kRun = 4096;
+    constexpr int kRounds = 64;
+    for (const Kind kind : {Hit, Miss}) {
+        const QueryBlock texts(c, kind);
+        QString result;
+        kevra.Translate(texts.strings[0], 0, result); // builds the index
+        std::vector<double> ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const size_t from = static_cast<size_t>(round) * kRun % texts.size();
+            const auto timeKevra = [&] {
+                const double start = threadSeconds();
+                for (size_t i = from; i < from + kRun; ++i) {
+                    kevra.Translate(texts.strings[i], 0, result);
+                    benchmark::DoNotOptimize(result.constData());
+                }
+                return threadSeconds() - start;
+            };
+            const auto timeQt = [&] {
+                const double start = threadSeconds();
+                for (size_t i = from; i < from + kRun; ++i) {
+                    QString translated = translator.translate("Bench", texts.texts[i].data());
+                    benchmark::DoNotOptimize(translated.constData());
+                }
+                return threadSeconds() - start;
+            };
+            double k = 0, q = 0;
+            if (round % 2 == 0)
+                k = timeKevra(), q = timeQt();
+            else
+                q = timeQt(), k = timeKevra();
+            ratios.push_back(q / k);
+        }
+        const Spread r = spreadOf(ratios);
+        std::printf("  %-5s in turns, %d rounds of %zu: QTranslator's time / Kevra's %.2fx / %.2fx / %.2fx (min / median / "
+                    "max)\n",
+                    kind == Hit ? "hit" : "miss", kRounds, kRun, r.min, r.median, r.max);
+    }
+}
+
 void printFigures()
 {
     Catalog& c = catalog(g_strings);
@@ -566,11 +626,6 @@ void printFigures()
     // a build longer than a time slice is interrupted, a short one seldom,
     // and wall time would charge the waits to the larger build.
     {
-        const auto threadSeconds = [] {
-            timespec t{};
-            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-        };
         std::vector<std::string_view> all(c.natives.begin(), c.natives.end());
         const size_t small = std::min<size_t>(10000, all.size());
         const std::vector<std::string_view> few(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(small));
@@ -610,6 +665,7 @@ void printFigures()
     if (const double list = ns("kevra list hit"); list > 0)
         std::printf("  hit   TranslateTStrings of 64 lines %6.0f per line (%.2fx one Translate at a time)\n", list,
                     ns(std::string("kevra hit ") + n) / list);
+    printInTurns(c);
     const double h10 = ns("kevra hit 10000"), h100 = ns("kevra hit " + n);
     if (h10 > 0)
         std::printf("  random hit, %s strings / 10000 strings: %.2fx (the memory hierarchy)\n", n.c_str(), h100 / h10);
