@@ -144,7 +144,19 @@ QString TKevra::Translate(const QString& text, int source) const
 
 void TKevra::TranslateTStrings(QStringList& list, int source) const
 {
+    // A lookup of a text from anywhere in a large table waits on memory: the
+    // line eight ahead asks for the slot its search starts at, the line four
+    // ahead (its slot in cache by then) for its texts, while this one is
+    // translated.
+    constexpr qsizetype kSlotAhead = 8, kTextsAhead = 4;
     const qsizetype count = list.size();
-    for (qsizetype i = 0; i < count; ++i)
-        Translate(list[i], source, list[i]); // into the line's own room where it has enough
+    const kevra::TranslateOptions options{d->FFilterSymbols, d->FCaseSensitive, d->FSearchSubStrings};
+    for (qsizetype i = -kSlotAhead; i < count; ++i) {
+        if (i + kSlotAhead < count)
+            kevra::prefetchTranslation(d->table, list.at(i + kSlotAhead), source, d->FLanguage, options, false);
+        if (i + kTextsAhead >= 0 && i + kTextsAhead < count)
+            kevra::prefetchTranslation(d->table, list.at(i + kTextsAhead), source, d->FLanguage, options, true);
+        if (i >= 0)
+            Translate(list[i], source, list[i]); // into the line's own room where it has enough
+    }
 }

@@ -176,6 +176,14 @@ bool narrowAscii(const QString& text, char* out, size_t room)
 
 } // namespace
 
+void prefetchTranslation(const TranslationTable& table, const QString& text, int source, int target,
+                         const TranslateOptions& options, bool texts)
+{
+    char bytes[256];
+    if (narrowAscii(text, bytes, sizeof bytes))
+        table.prefetch(std::string_view(bytes, static_cast<size_t>(text.size())), source, target, options, texts);
+}
+
 bool translateText(const TranslationTable& table, const QString& text, int source, int target,
                    const TranslateOptions& options, QString& result)
 {

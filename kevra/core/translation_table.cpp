@@ -80,6 +80,15 @@ bool equalFoldedWords(std::string_view a, std::string_view b)
     return same(a.data() + n - 8, b.data() + n - 8);
 }
 
+// Asks for the cache line at `p`. The compiler takes a function whose only
+// effect is a prefetch for one without effects and drops calls to it; the
+// empty volatile statement keeps the request.
+inline void requestLine(const void* p)
+{
+    __builtin_prefetch(p);
+    asm volatile("" : : "r"(p));
+}
+
 // Eight bytes at a time: a lookup hashes a 40-byte text in a few cycles.
 uint64_t hashText(std::string_view s, bool caseless)
 {
@@ -222,6 +231,26 @@ struct TranslationTable::WholeTextIndex {
                     return i;
             }
         }
+    }
+
+    // Asks for what a lookup of a text with this hash reads first: the slot
+    // where its probe starts; with `texts`, once that slot is likely in
+    // cache, the texts of the first slot whose piece of the hash agrees.
+    void prefetch(const TranslationTable& table, int source, int target, uint64_t hash, bool texts) const
+    {
+        const size_t size = slots.size();
+        const size_t first = static_cast<size_t>((hash & 0xFFFFFFFFu) * size >> 32);
+        if (!texts) {
+            requestLine(slots.data() + first);
+            return;
+        }
+        const auto piece = static_cast<uint32_t>(hash >> 32);
+        for (size_t i = first, steps = 0; steps < 4 && slots[i].row != 0; i = i + 1 == size ? 0 : i + 1, ++steps)
+            if (slots[i].hash == piece) {
+                requestLine(nativeCell(table, slots[i], source));
+                requestLine(translationCell(table, slots[i], target));
+                return;
+            }
     }
 
     // The cell of the translation of `text`, or nullptr.
@@ -437,6 +466,18 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
     }
     result = text;
     return false;
+}
+
+void TranslationTable::prefetch(std::string_view text, int source, int target, const TranslateOptions& options,
+                                bool texts) const
+{
+    const auto inTable = [&](int language) { return language >= 0 && language <= FLanguageCount; };
+    if (FStringCount <= 0 || !inTable(source) || !inTable(target) || text.empty()
+        || (options.filterSymbols && text.find('&') != std::string_view::npos)
+        || scansLeft_.load(std::memory_order_relaxed) > 0)
+        return; // a text with "&" is looked up without it: not worth a copy here
+    const WholeTextIndex& index = wholeTextIndex(source, options.caseSensitive, target);
+    index.prefetch(*this, source, target, hashText(text, index.caseless), texts);
 }
 
 std::string TranslationTable::Translate(std::string_view text, int source, int target, const TranslateOptions& options,

@@ -81,6 +81,13 @@ public:
     bool lookup(std::string_view text, int source, int target, const TranslateOptions& options,
                 std::string_view& result, std::string& storage) const;
 
+    // Asks the memory for what lookup() of `text` will read, so that a caller
+    // with several texts can overlap their waits: first the place where the
+    // search starts, then, some time later (`texts`), the texts found there.
+    // Only a hint: it changes no result, and does nothing for a text with
+    // "&" when symbols are filtered.
+    void prefetch(std::string_view text, int source, int target, const TranslateOptions& options, bool texts) const;
+
     // For a program that translates a few texts and ends: the next `lookups`
     // whole-text lookups compare the native strings one by one instead of
     // building the hash (cheaper than hashing every text for one answer).

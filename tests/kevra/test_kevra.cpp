@@ -329,6 +329,40 @@ TEST_F(Kevra, TranslateTStringsTranslatesEachLineByItself)
     EXPECT_EQ(untranslated, QStringList({"Help"}));
 }
 
+// A list asks for what the lines ahead of it will read: whatever the
+// settings, each line must come out as a Translate of it alone gives it.
+TEST_F(Kevra, TranslateTStringsGivesWhatTranslateGivesLineByLine)
+{
+    kevra::WordListContents contents{{"DUTCH", "SPANISH"}, {}};
+    for (int k = 0; k < 300; ++k)
+        contents.rows.push_back({"Text " + std::to_string(k), "Tekst " + std::to_string(k), "Texto " + std::to_string(k)});
+    contents.rows.push_back({"&Open", "&Openen", "&Abrir"});
+    contents.rows.push_back({"Caf\xC3\xA9", "Koffie", "Caf\xC3\xA9 con leche"});
+    ASSERT_TRUE(kevra.LoadLanguageList(write("many.lng", contents)));
+    QStringList lines;
+    for (int i = 0; i < 40; ++i) {
+        const std::string k = std::to_string(i * 7);
+        lines << QString::fromStdString("Text " + k) << QString::fromStdString("TEXT " + k) << "&Open" << "Open"
+              << QString::fromUtf8("caf\xC3\xA9") << QString::fromStdString("Say Text " + k + " twice") << ""
+              << "&" << QString::fromStdString("Tekst " + k);
+    }
+    for (const int language : {1, 2, 7})
+        for (const int source : {0, 1})
+            for (int settings = 0; settings < 8; ++settings) {
+                kevra.SetLanguage(language);
+                kevra.SetFilterSymbols(settings & 1);
+                kevra.SetCaseSensitive(settings & 2);
+                kevra.SetSearchSubStrings(settings & 4);
+                QStringList translated = lines;
+                kevra.TranslateTStrings(translated, source);
+                ASSERT_EQ(translated.size(), lines.size());
+                for (qsizetype i = 0; i < lines.size(); ++i)
+                    ASSERT_EQ(translated[i], kevra.Translate(lines[i], source))
+                        << lines[i].toStdString() << ", language " << language << ", source " << source << ", settings "
+                        << settings;
+            }
+}
+
 TEST_F(Kevra, TranslatesFromSeveralThreadsAtOnce)
 {
     kevra::WordListContents list{{"GERMAN"}, {}};

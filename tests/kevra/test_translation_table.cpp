@@ -110,6 +110,25 @@ TEST(Translate, WithNothingLoadedEveryTextComesBackUnchanged)
     EXPECT_EQ(table.Translate("&Open", 0, 1, all), "&Open");
 }
 
+TEST(TranslationTable, AskingAheadForALookupChangesNoResult)
+{
+    TranslationTable table;
+    const TranslateOptions plain{}, filtered{true, false, true};
+    table.prefetch("Open", 0, 1, plain, false); // nothing loaded
+    table.prefetch("Open", 0, 1, plain, true);
+    table.load(exampleList());
+    for (const char* text : {"Open", "OPEN", "&Open", "Nothing", "", "Save"})
+        for (const int target : {-1, 0, 1, 2, 3, 99})
+            for (const TranslateOptions* options : {&plain, &filtered})
+                for (const bool texts : {false, true}) {
+                    table.prefetch(text, 0, target, *options, texts);
+                    table.prefetch(text, 5, target, *options, texts);
+                }
+    EXPECT_EQ(table.Translate("Open", 0, 1, plain), "Openen");
+    EXPECT_EQ(table.Translate("&Open", 0, 2, filtered), "Abrir");
+    EXPECT_EQ(table.Translate("Nothing", 0, 1, plain), "Nothing");
+}
+
 TEST(Translate, ReportsWhetherSomethingWasFound)
 {
     TranslationTable table;
