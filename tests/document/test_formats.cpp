@@ -377,9 +377,9 @@ struct Pieces final : kevra::ByteSink {
     }
 };
 
-// A writer streams a large file in pieces of a few megabytes, the same bytes
+// A writer streams a large file in pieces of about a megabyte, the same bytes
 // as the whole, and a unit it leaves out never reaches the sink.
-TEST(Writers, HandOverALargeFileInPiecesOfAFewMegabytes)
+TEST(Writers, HandOverALargeFileInPiecesOfAboutAMegabyte)
 {
     Contents table{{"de", "fr"}, {}};
     for (int j = 0; j < 60000; ++j)
@@ -404,9 +404,9 @@ TEST(Writers, HandOverALargeFileInPiecesOfAFewMegabytes)
         c.streamed(pieces);
         const std::string whole = c.whole();
         EXPECT_EQ(pieces.bytes, whole) << c.name;
-        EXPECT_GE(pieces.count, whole.size() / (5u << 20)) << c.name;
+        EXPECT_GE(pieces.count, whole.size() / (2u << 20)) << c.name;
         EXPECT_GT(pieces.count, 1u) << c.name;
-        EXPECT_LE(pieces.largest, (4u << 20) + 4096) << c.name;
+        EXPECT_LE(pieces.largest, (1u << 20) + 4096) << c.name;
     }
     EXPECT_EQ(writeXliff("l.lng", table).bytes.find("number 30001"), std::string::npos);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// A writer's bytes, handed to a sink a few megabytes at a time: whatever the
+// A writer's bytes, handed to a sink about a megabyte at a time: whatever the
 // size of the file, the room they take is one piece, reused. The writer
 // appends to text() and calls itemEnded() between items (records, units), so
 // that until then it may still take back what it appended to an item.
