@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -23,9 +24,25 @@ long long g_failAfter = -1;
 
 // Where the bytes of a save go: symbolic links followed to their last target,
 // which need not exist yet (a save through a dangling link creates it).
+// An entry of /proc/<process>/fd, by whatever name it is reached
+// (/dev/stdout, /dev/fd/1, /proc/self/fd/1): the system's name for an open
+// file, which may be a pipe or a file in no folder. Opening it reaches the
+// open file itself; what the link reads is only a description of it.
+bool isOpenFileEntry(const std::string& path)
+{
+    char* folder = ::realpath(directoryOf(path).c_str(), nullptr);
+    if (!folder)
+        return false;
+    const std::string resolved(folder);
+    std::free(folder);
+    return resolved.starts_with("/proc/") && resolved.ends_with("/fd");
+}
+
 std::string finalTarget(std::string path)
 {
     for (int hops = 0; hops < 40; ++hops) {
+        if (isOpenFileEntry(path))
+            return path;
         std::string link(PATH_MAX, '\0');
         ssize_t n = 0;
         for (;;) {
@@ -284,6 +301,10 @@ namespace {
 void save(const std::string& path, const WriteBytes& write, const std::string_view* whole)
 {
     const std::string target = finalTarget(path);
+    if (isOpenFileEntry(target)) { // written through to the open file, whatever it is
+        writeIntoSpecialFile(target, write);
+        return;
+    }
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)

@@ -141,8 +141,9 @@ TEST(FileBytes, StreamedSaveIsWholeOrLeavesTheOldFile)
         EXPECT_EQ(error, c.error.empty() ? "no error" : c.error) << c.name;
         const std::string expected = c.error.empty() ? "first second third" : "old content";
         EXPECT_EQ(TempDir::read(p), expected) << c.name;
-        if (c.hardLinked)
+        if (c.hardLinked) {
             EXPECT_EQ(TempDir::read(dir.file("other.lng")), expected) << c.name;
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), c.hardLinked ? 2 : 1) << c.name;
     }
 }
@@ -420,4 +421,37 @@ TEST(FileBytes, APipeIsWrittenNotReplaced)
     ASSERT_EQ(::lstat(p.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"pipe"});
+}
+
+// /proc/self/fd/N and /dev/fd/N name an open file (what /dev/stdout leads
+// to): a pipe has no path to follow, and a file reached that way is the open
+// file, which a rename would leave holding the old bytes.
+TEST(FileBytes, AnOpenFilesNameIsWrittenThroughToTheOpenFile)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    for (const std::string folder : {"/proc/self/fd/", "/dev/fd/"}) {
+        kevra::writeFileAtomically(folder + std::to_string(ends[1]), "through " + folder);
+        char buffer[64];
+        const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0))), "through " + folder);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+
+    TempDir dir;
+    const auto p = dir.file("out.lng");
+    dir.write("out.lng", "old");
+    const int fd = ::open(p.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct stat before {}, after {};
+    ASSERT_EQ(::fstat(fd, &before), 0);
+    kevra::writeFileAtomically("/proc/self/fd/" + std::to_string(fd), "new bytes");
+    ASSERT_EQ(::stat(p.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    char buffer[64];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    ::close(fd);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0))), "new bytes");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.lng"});
 }

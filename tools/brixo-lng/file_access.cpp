@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brixo::lng {
@@ -32,19 +30,6 @@ std::string readAll(int fd)
             return bytes;
         bytes.append(piece, static_cast<size_t>(n));
     }
-}
-
-// Devices, pipes and the names of open files (/dev/stdout, /proc/self/fd/1:
-// links, whatever they lead to) are written where they are: a rename cannot
-// replace them and must not replace the link. A file kept under /dev (in
-// /dev/shm, say) is saved as any other.
-bool writesInPlace(const std::string& path)
-{
-    struct stat st {};
-    if ((path.starts_with("/dev/") || path.starts_with("/proc/")) && ::lstat(path.c_str(), &st) == 0
-        && S_ISLNK(st.st_mode))
-        return true;
-    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -111,15 +96,8 @@ void writeOutput(const std::string& path, const kevra::WriteBytes& write)
             kevra::FdSink out(STDOUT_FILENO);
             return write(out);
         }
-        if (!writesInPlace(path))
-            return kevra::writeFileAtomically(path, write);
-        kevra::Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-        if (fd.get() < 0)
-            throw kevra::IoError(kevra::ioErrorText(errno));
-        kevra::FdSink out(fd.get());
-        write(out);
-        if (::close(fd.release()) != 0)
-            throw kevra::IoError(kevra::ioErrorText(errno));
+        // Devices, pipes and /dev/stdout are written through, files replaced whole.
+        kevra::writeFileAtomically(path, write);
     });
 }
 
