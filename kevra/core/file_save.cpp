@@ -22,8 +22,6 @@ namespace {
 
 long long g_failAfter = -1;
 
-// Where the bytes of a save go: symbolic links followed to their last target,
-// which need not exist yet (a save through a dangling link creates it).
 // An entry of /proc/<process>/fd, by whatever name it is reached
 // (/dev/stdout, /dev/fd/1, /proc/self/fd/1): the system's name for an open
 // file, which may be a pipe or a file in no folder. Opening it reaches the
@@ -38,10 +36,13 @@ bool isOpenFileEntry(const std::string& path)
     return resolved.starts_with("/proc/") && resolved.ends_with("/fd");
 }
 
-std::string finalTarget(std::string path)
+// Where the bytes of a save go: symbolic links followed to their last target,
+// which need not exist yet (a save through a dangling link creates it), or
+// to an open file's entry, where `openFile` is set and following stops.
+std::string finalTarget(std::string path, bool& openFile)
 {
     for (int hops = 0; hops < 40; ++hops) {
-        if (isOpenFileEntry(path))
+        if ((openFile = isOpenFileEntry(path)))
             return path;
         std::string link(PATH_MAX, '\0');
         ssize_t n = 0;
@@ -95,9 +96,8 @@ private:
     std::string name_;
 };
 
-// Writes all of `bytes` after the `written` ones already there. With
-// `countForTest`, the test hook may stop it as a full disk would. Returns 0
-// or the error number.
+} // namespace
+
 int writeOn(int fd, std::string_view bytes, unsigned long long& written, bool countForTest)
 {
     size_t done = 0;
@@ -122,6 +122,8 @@ int writeOn(int fd, std::string_view bytes, unsigned long long& written, bool co
     }
     return 0;
 }
+
+namespace {
 
 // Writes all bytes from the start of the file.
 int writeAll(int fd, std::string_view bytes, bool countForTest)
@@ -300,8 +302,9 @@ namespace {
 // place collecting them.
 void save(const std::string& path, const WriteBytes& write, const std::string_view* whole)
 {
-    const std::string target = finalTarget(path);
-    if (isOpenFileEntry(target)) { // written through to the open file, whatever it is
+    bool openFile = false;
+    const std::string target = finalTarget(path, openFile);
+    if (openFile) { // written through to the open file, whatever it is
         writeIntoSpecialFile(target, write);
         return;
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -26,6 +27,11 @@ size_t readRetrying(Read&& read)
             throwForErrno(errno);
     }
 }
+
+// Writes all of `bytes` to `fd` from where it stands, after the `written`
+// ones already there (which it counts on). With `countForTest`, the saves'
+// test hook may stop it as a full disk would. Returns 0 or the error number.
+int writeOn(int fd, std::string_view bytes, unsigned long long& written, bool countForTest);
 
 // The folder part of a path ("." for a bare name).
 std::string directoryOf(const std::string& path);
