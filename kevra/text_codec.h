@@ -40,12 +40,12 @@ bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const 
 // `result` already has room (a string reused from lookup to lookup). In a
 // Windows-1252 table, characters the code page lacks stand as gaps while the
 // rest is looked up (encodeTextWithGaps). True when a native string matched.
+bool translateText(const TranslationTable& table, const QString& text, int source, int target,
+                   const TranslateOptions& options, QString& result);
+
 // TranslationTable::prefetch for the text translateText() would look up; only
 // plain ASCII texts (most of a user interface), which need no encoding.
 void prefetchTranslation(const TranslationTable& table, const QString& text, int source, int target,
                          const TranslateOptions& options, bool texts);
-
-bool translateText(const TranslationTable& table, const QString& text, int source, int target,
-                   const TranslateOptions& options, QString& result);
 
 } // namespace kevra

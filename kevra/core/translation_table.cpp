@@ -206,13 +206,16 @@ struct TranslationTable::WholeTextIndex {
         return byOffset ? base + slot.translation : table.cellPointer(slot.row - 1, target);
     }
 
+    // The slot where the search for a text with this hash starts.
+    size_t startOf(uint64_t hash) const { return static_cast<size_t>((hash & 0xFFFFFFFFu) * slots.size() >> 32); }
+
     // The slot holding `text`, or the empty slot where it would go. A
     // candidate's translation is fetched while its text is compared.
     size_t find(const TranslationTable& table, int source, std::string_view text, uint64_t hash, int target = -1) const
     {
         const auto piece = static_cast<uint32_t>(hash >> 32);
         const size_t size = slots.size();
-        for (size_t i = static_cast<size_t>((hash & 0xFFFFFFFFu) * size >> 32);; i = i + 1 == size ? 0 : i + 1) {
+        for (size_t i = startOf(hash);; i = i + 1 == size ? 0 : i + 1) {
             const Slot& slot = slots[i];
             if (slot.row == 0)
                 return i;
@@ -239,7 +242,7 @@ struct TranslationTable::WholeTextIndex {
     void prefetch(const TranslationTable& table, int source, int target, uint64_t hash, bool texts) const
     {
         const size_t size = slots.size();
-        const size_t first = static_cast<size_t>((hash & 0xFFFFFFFFu) * size >> 32);
+        const size_t first = startOf(hash);
         if (!texts) {
             requestLine(slots.data() + first);
             return;
@@ -426,8 +429,7 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
         return false;
     }
 
-    const auto inTable = [&](int language) { return language >= 0 && language <= FLanguageCount; };
-    if (FStringCount > 0 && inTable(source) && inTable(target)) {
+    if (searchable(source, target)) {
         // A program that said it looks up only a few texts is spared hashing them all.
         if (scansLeft_.load(std::memory_order_relaxed) > 0 && scansLeft_.fetch_sub(1, std::memory_order_relaxed) > 0) {
             if (const long k = scanRows(filtered, source, options.caseSensitive); k >= 0) {
@@ -471,8 +473,7 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
 void TranslationTable::prefetch(std::string_view text, int source, int target, const TranslateOptions& options,
                                 bool texts) const
 {
-    const auto inTable = [&](int language) { return language >= 0 && language <= FLanguageCount; };
-    if (FStringCount <= 0 || !inTable(source) || !inTable(target) || text.empty()
+    if (!searchable(source, target) || text.empty()
         || (options.filterSymbols && text.find('&') != std::string_view::npos)
         || scansLeft_.load(std::memory_order_relaxed) > 0)
         return; // a text with "&" is looked up without it: not worth a copy here

@@ -128,6 +128,12 @@ private:
         const size_t i = row * cellsPerRow_ + static_cast<size_t>(language);
         return cellOffsets_.empty() ? layout_.cells[i] : bytes_.data() + cellOffsets_[i];
     }
+    // Whether the table has strings and both languages are in it (0: the native strings).
+    bool searchable(int source, int target) const
+    {
+        const auto inTable = [&](int language) { return language >= 0 && language <= FLanguageCount; };
+        return FStringCount > 0 && inTable(source) && inTable(target);
+    }
     const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive, int target) const;
     const NativeCopy& nativeCopy(int source) const;
     // Row of the last native string equal to `text`, or -1, without an index.
