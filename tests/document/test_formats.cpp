@@ -352,9 +352,12 @@ TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)
                                "<xliff version=\"1.2\"><file target-language=\"fr\"><body>"
                                "<trans-unit id=\"1\"><source>&e;</source><target>t</target></trans-unit>"
                                "</body></file></xliff>\n";
-    const auto read = readXliff(entity);
-    ASSERT_EQ(read.rows.size(), 1u);
-    EXPECT_EQ(read.rows[0][0].find("root"), std::string::npos);
+    try {
+        readXliff(entity);
+        ADD_FAILURE() << "an external entity read";
+    } catch (const kevra::IoError& e) {
+        EXPECT_STREQ(e.what(), "line 3: the entity &e; is not expanded (external entities are never read)");
+    }
     EXPECT_THROW(readXliff("<xliff><file>"), kevra::IoError);
     EXPECT_THROW(readXliff("<xliff><file><body><trans-unit><source>a</source></trans-unit></body></file></xliff>"),
                  kevra::IoError);

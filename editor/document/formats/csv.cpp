@@ -4,6 +4,7 @@
 #include "kevra/core/codepage.h"
 #include "kevra/core/io_error.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brixo::formats {
@@ -92,12 +93,66 @@ void writeCsv(const TableView& table, kevra::ByteSink& sink)
     output.finish();
 }
 
-kevra::WordListContents readCsv(std::string_view bytes)
+namespace {
+
+// The separator the header uses: "native" followed by ';' or TAB sets it.
+char separatorOf(std::string_view bytes)
+{
+    constexpr std::string_view kNative = "native";
+    if (bytes.substr(0, kNative.size()) == kNative && bytes.size() > kNative.size()
+        && (bytes[kNative.size()] == ';' || bytes[kNative.size()] == '\t'))
+        return bytes[kNative.size()];
+    return ',';
+}
+
+// The first line as found, for a message: cut short, control characters shown as blanks.
+std::string firstLineShown(std::string_view bytes)
+{
+    std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    constexpr size_t kShown = 60;
+    std::string shown;
+    for (size_t i = 0; i < line.size() && i < kShown; ++i)
+        shown += static_cast<unsigned char>(line[i]) < 0x20 ? ' ' : line[i];
+    // (never cut inside a UTF-8 sequence)
+    while (line.size() > kShown && !shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
+        shown.pop_back();
+    if (line.size() > kShown) {
+        if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0)
+            shown.pop_back();
+        shown += "...";
+    }
+    return shown;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The header's languages: each with a name, no name twice.
+void checkLanguages(const std::vector<std::string>& header)
+{
+    for (size_t k = 1; k < header.size(); ++k) {
+        if (header[k].empty())
+            fail(1, "column " + std::to_string(k + 1) + " of the header names no language");
+        for (size_t before = 1; before < k; ++before)
+            if (sameName(header[before], header[k]))
+                fail(1, "the header names the language '" + header[k] + "' twice (columns "
+                            + std::to_string(before + 1) + " and " + std::to_string(k + 1) + ")");
+    }
+}
+
+} // namespace
+
+ImportRead importCsv(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     if (!kevra::isValidUtf8(bytes))
         fail(1, "the file is not UTF-8");
+    const char separator = separatorOf(bytes);
+    const auto endsField = [separator](char c) { return c == separator || c == '\r' || c == '\n'; };
     std::vector<std::vector<std::string>> records;
     std::vector<size_t> recordLines;
     size_t line = 1;
@@ -126,17 +181,17 @@ kevra::WordListContents readCsv(std::string_view bytes)
                         ++line;
                     field += bytes[i++];
                 }
-                if (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n')
+                if (i < bytes.size() && !endsField(bytes[i]))
                     fail(line, "text after a closing quote");
             } else {
-                while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n') {
+                while (i < bytes.size() && !endsField(bytes[i])) {
                     if (bytes[i] == '"')
                         fail(line, "a quote inside an unquoted field");
                     field += bytes[i++];
                 }
             }
             record.push_back(std::move(field));
-            if (i < bytes.size() && bytes[i] == ',') {
+            if (i < bytes.size() && bytes[i] == separator) {
                 ++i;
                 continue;
             }
@@ -148,10 +203,14 @@ kevra::WordListContents readCsv(std::string_view bytes)
             ++i;
         ++line;
         records.push_back(std::move(record));
+        if (records.size() == 1 && records[0][0] != "native")
+            fail(1, "the header 'native,<language>...' is missing; found: " + firstLineShown(bytes));
     }
     if (records.empty())
         fail(1, "the header 'native,<language>...' is missing");
-    kevra::WordListContents table;
+    checkLanguages(records[0]);
+    ImportRead read;
+    kevra::WordListContents& table = read.table;
     table.languages.assign(records[0].begin() + 1, records[0].end());
     const size_t fields = records[0].size();
     for (size_t r = 1; r < records.size(); ++r) {
@@ -160,7 +219,13 @@ kevra::WordListContents readCsv(std::string_view bytes)
                  "expected " + std::to_string(fields) + " fields, found " + std::to_string(records[r].size()));
         table.rows.push_back(std::move(records[r]));
     }
-    return table;
+    read.counts.entries = table.rows.size();
+    return read;
+}
+
+kevra::WordListContents readCsv(std::string_view bytes)
+{
+    return importCsv(bytes).table;
 }
 
 } // namespace brixo::formats

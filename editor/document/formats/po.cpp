@@ -1,5 +1,6 @@
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/chunked_output.h"
+#include "editor/document/formats/context_merge.h"
 
 #include "kevra/core/codepage.h"
 #include "kevra/core/io_error.h"
@@ -105,11 +106,20 @@ std::string unquote(std::string_view s, size_t lineNo)
     if (s.size() < 2 || s.front() != '"' || s.back() != '"')
         fail(lineNo, "a string must be in double quotes");
     s = s.substr(1, s.size() - 2);
+    if (!kevra::isValidUtf8(s))
+        fail(lineNo, "a string is not valid UTF-8");
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"')
+        if (s[i] == '"') {
+            // `"a" "b"`: gettext would join them, we do not guess
+            size_t next = i + 1;
+            while (next < s.size() && (s[next] == ' ' || s[next] == '\t'))
+                ++next;
+            if (next < s.size() && s[next] == '"')
+                fail(lineNo, "two strings on one line");
             fail(lineNo, "a double quote inside a string must be written \\\"");
+        }
         if (s[i] != '\\') {
             // Plain text up to the next escape or quote, in one piece.
             size_t run = i + 1;
@@ -184,6 +194,33 @@ std::string lower(std::string s)
     return s;
 }
 
+// Whether the flags of a "#," line ("fuzzy, c-format") hold `flag`.
+bool hasFlag(std::string_view flags, std::string_view flag)
+{
+    while (!flags.empty()) {
+        const size_t comma = std::min(flags.find(','), flags.size());
+        std::string_view word = flags.substr(0, comma);
+        while (!word.empty() && (word.front() == ' ' || word.front() == '\t'))
+            word.remove_prefix(1);
+        while (!word.empty() && (word.back() == ' ' || word.back() == '\t' || word.back() == '\r'))
+            word.remove_suffix(1);
+        if (word == flag)
+            return true;
+        flags.remove_prefix(std::min(comma + 1, flags.size()));
+    }
+    return false;
+}
+
+// A byte order mark of UTF-16, or a NUL beside the first character as UTF-16
+// puts it beside every ASCII one.
+bool looksUtf16(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return false;
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || ((b0 == 0) != (b1 == 0));
+}
+
 // One entry as it is gathered line by line.
 struct Entry {
     size_t line = 0;
@@ -197,9 +234,9 @@ struct Entry {
 };
 
 // A list keeps one translation per native string and no context, so
-// messages told apart only by msgctxt become one: the first translation
-// stands (an empty one gives way to the next), another one is left out
-// with a note. Without any msgctxt nothing changes.
+// messages told apart only by msgctxt become one, in the place of the first:
+// its translation is the one most of them give (see context_merge.h), another
+// one is left out with a note. Without any msgctxt nothing changes.
 void mergeContexts(PoRead& result, const std::vector<size_t>& lines,
                    const std::vector<std::optional<std::string>>& contexts)
 {
@@ -210,28 +247,41 @@ void mergeContexts(PoRead& result, const std::vector<size_t>& lines,
         return;
     result.notes.push_back(std::to_string(withContext) + (withContext == 1 ? " entry has" : " entries have")
                            + " a msgctxt, which a word list does not keep: merged by msgid");
-    std::unordered_map<std::string_view, size_t> keptAt; // msgid -> its message in `kept`
-    std::vector<PoMessage> kept;
-    std::vector<size_t> keptLine;
-    kept.reserve(result.messages.size());
+    // The messages of each msgid, in file order, the first one's place kept.
+    std::unordered_map<std::string_view, size_t> groupOf;
+    std::vector<std::vector<size_t>> groups;
+    std::vector<size_t> groupAt(result.messages.size());
     for (size_t i = 0; i < result.messages.size(); ++i) {
-        auto& m = result.messages[i];
-        const auto found = keptAt.find(m.id);
-        if (found == keptAt.end()) {
-            keptLine.push_back(lines[i]);
-            kept.push_back(std::move(m));
-            keptAt.emplace(kept.back().id, kept.size() - 1); // `kept` never reallocates: reserved
-            continue;
-        }
-        PoMessage& first = kept[found->second];
-        if (first.str.empty()) {
-            first.str = std::move(m.str);
-            keptLine[found->second] = lines[i];
-        } else if (!m.str.empty() && m.str != first.str) {
+        const auto [at, added] = groupOf.emplace(result.messages[i].id, groups.size());
+        if (added)
+            groups.emplace_back();
+        groups[at->second].push_back(i);
+        groupAt[i] = at->second;
+    }
+    std::vector<size_t> standing(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const auto& members = groups[g];
+        const size_t chosen = standingTranslation(members.size(), [&](size_t k) -> std::string_view {
+            return result.messages[members[k]].str;
+        });
+        standing[g] = chosen == members.size() ? members[0] : members[chosen];
+    }
+    std::vector<PoMessage> kept;
+    kept.reserve(groups.size());
+    for (size_t i = 0; i < result.messages.size(); ++i) {
+        const size_t g = groupAt[i];
+        const PoMessage& chosen = result.messages[standing[g]];
+        const auto& m = result.messages[i];
+        if (i != standing[g] && !m.str.empty() && m.str != chosen.str) {
+            ++result.counts.contextClashes;
             result.notes.push_back("line " + std::to_string(lines[i]) + ": another translation of " + m.id
                                    + (contexts[i] ? " (msgctxt " + *contexts[i] + ")" : std::string()) + " left out; line "
-                                   + std::to_string(keptLine[found->second]) + "'s kept");
+                                   + std::to_string(lines[standing[g]]) + "'s kept");
         }
+    }
+    for (const auto& members : groups) {
+        const size_t g = groupAt[members[0]];
+        kept.push_back({std::move(result.messages[members[0]].id), std::move(result.messages[standing[g]].str)});
     }
     result.messages = std::move(kept);
 }
@@ -276,6 +326,8 @@ void writePo(std::string_view project, std::string_view language, const std::vec
 PoRead readPo(std::string_view bytes)
 {
     PoRead result;
+    if (looksUtf16(bytes))
+        throw kevra::IoError("the file is UTF-16: convert it with iconv");
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     Entry entry;
@@ -291,7 +343,9 @@ PoRead readPo(std::string_view bytes)
         if (!entry.id || !entry.str)
             fail(entry.line, entry.id ? "msgstr missing" : "msgid missing");
         const auto where = [&] { return "line " + std::to_string(entry.line) + ": "; };
-        if (entry.id->empty() && !entry.context && !headerSeen) {
+        const bool header = entry.id->empty() && !entry.context && !headerSeen;
+        result.counts.entries += !header;
+        if (header) {
             headerSeen = true;
             const std::string contentType = headerField(*entry.str, "Content-Type");
             const auto at = lower(contentType).find("charset=");
@@ -301,8 +355,10 @@ PoRead readPo(std::string_view bytes)
                 fail(entry.line, "charset " + contentType.substr(at + 8) + " is not UTF-8; convert the file with msgconv");
             result.language = headerField(*entry.str, "Language");
         } else if (entry.plural) {
+            ++result.counts.plural;
             result.notes.push_back(where() + "plural forms are not supported; left out: " + *entry.id);
         } else if (entry.fuzzy) {
+            ++result.counts.fuzzy;
             result.notes.push_back(where() + "fuzzy translation left out: " + *entry.id);
         } else {
             result.messages.push_back({std::move(*entry.id), std::move(*entry.str)});
@@ -325,6 +381,8 @@ PoRead readPo(std::string_view bytes)
             line.remove_prefix(1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        if (line.find('\r') != std::string_view::npos)
+            fail(lineNo, "line ends are CR only");
         if (line.empty())
             continue;
         if (line[0] == '#') {
@@ -332,10 +390,20 @@ PoRead readPo(std::string_view bytes)
             if (entry.str)
                 finish();
             if (line.substr(0, 2) == "#,") {
-                if (line.find("fuzzy") != std::string_view::npos)
+                if (hasFlag(line.substr(2), "fuzzy"))
                     entry.fuzzy = true;
+            } else if (line.substr(0, 2) == "#~") {
+                // Obsolete entries are comments too, counted by their msgid;
+                // the flags before one are its own, not the next entry's.
+                if (!entry.started())
+                    entry.fuzzy = false;
+                std::string_view rest = line.substr(2);
+                while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+                    rest.remove_prefix(1);
+                if (rest.substr(0, 5) == "msgid" && (rest.size() == 5 || rest[5] == ' ' || rest[5] == '\t'))
+                    ++result.counts.obsolete, ++result.counts.entries;
             }
-            continue; // "#~" obsolete entries are comments too
+            continue;
         }
         if (line[0] == '"') {
             if (!entry.last)
@@ -373,7 +441,11 @@ PoRead readPo(std::string_view bytes)
         } else if (keyword == "msgstr" || keyword.substr(0, 7) == "msgstr[") {
             if (!entry.id)
                 fail(lineNo, "msgstr without msgid");
-            if (keyword == "msgstr" && !entry.str) {
+            if (keyword == "msgstr" && entry.str)
+                fail(lineNo, "a second msgstr in one entry");
+            if (keyword != "msgstr" && !entry.plural)
+                fail(lineNo, std::string(keyword) + " without msgid_plural");
+            if (keyword == "msgstr") {
                 entry.str = unquote(rest, lineNo);
                 entry.last = &*entry.str;
             } else {
@@ -392,10 +464,11 @@ PoRead readPo(std::string_view bytes)
         }
     }
     finish();
+    // Escapes (\303) may make bytes that are no UTF-8 either.
+    for (size_t i = 0; i < result.messages.size(); ++i)
+        if (!kevra::isValidUtf8(result.messages[i].id) || !kevra::isValidUtf8(result.messages[i].str))
+            fail(lines[i], "a string is not valid UTF-8");
     mergeContexts(result, lines, contexts);
-    for (const auto& m : result.messages)
-        if (!kevra::isValidUtf8(m.id) || !kevra::isValidUtf8(m.str))
-            throw kevra::IoError("a string is not valid UTF-8: " + m.id);
     return result;
 }
 

@@ -4,6 +4,7 @@
 // the translation the msgstr; the header names the language and declares
 // UTF-8. Texts here are UTF-8 (see list_text.h for a list's own bytes).
 
+#include "editor/document/formats/import_counts.h"
 #include "kevra/core/byte_sink.h"
 
 #include <string>
@@ -35,13 +36,17 @@ struct PoRead {
     std::string language;             // the header's Language:, or empty
     std::vector<PoMessage> messages;  // in file order; header, fuzzy, plural and obsolete ones left out
     std::vector<std::string> notes;   // "line N: ..." for what was left out
+    ImportCounts counts;              // the entries, and those left out per kind
 };
 
-// Reads a PO file: comments, msgctxt (see below), "#, fuzzy"
-// (left out, with a note), plural forms (left out, with a note), obsolete
-// "#~" entries (left out), strings continued over several lines, C escapes.
-// Throws kevra::IoError("line N: ...") on a malformed file or a charset other
-// than UTF-8 (or the template's CHARSET, or ASCII).
+// Reads a PO file: comments, msgctxt (see below), "#, fuzzy" (a flag among
+// the comma-separated words; left out, with a note), plural forms (left out,
+// with a note), obsolete "#~" entries (left out, counted), strings continued
+// over several lines, C escapes.
+// Throws kevra::IoError("line N: ...") on a malformed file (a second msgstr,
+// msgstr[N] without msgid_plural, two strings on one line, CR-only line ends,
+// text that is not UTF-8), a charset other than UTF-8 (or the template's
+// CHARSET, or ASCII), and a file in UTF-16.
 // A word list has no context: when any entry has a msgctxt, a note says how
 // many, and the messages are merged by msgid, the first translation standing
 // (an empty one gives way to the next); a different later one is left out

@@ -4,6 +4,7 @@
 // native string as <source> and the translation as <target>. Texts here are
 // UTF-8 (see list_text.h for a list's own bytes).
 
+#include "editor/document/formats/import_counts.h"
 #include "editor/document/formats/table_view.h"
 #include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
@@ -34,10 +35,19 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
 
 // The languages of the <file>s and, per <source> text, the translations
 // (empty where a unit has no <target>). Units are matched by their source
-// text, the last one deciding. Throws kevra::IoError on XML that is not well
-// formed or not XLIFF; no external entity or DTD is ever loaded. Files laid
-// out exactly as writeXliff writes them are read by a scanner of that layout
-// (several times faster), all others by libxml2, with the same result.
-kevra::WordListContents readXliff(std::string_view bytes);
+// text. A source given twice in one <file>: where units name a context
+// (resname), the first translation stands as with PO's msgctxt, a different
+// later one left out and counted; else the last one decides, counted.
+// Left out, counted and noted: plural groups (restype "x-gettext-plurals"
+// and the like), units with inline elements (<g>, <x/>, <ph>, ...: their
+// text alone would be a changed translation), units with translate="no"
+// (as obsolete entries are written), targets whose state is "needs-...".
+// Throws kevra::IoError on XML that is not well formed or not XLIFF and on
+// an entity reference that is not expanded; no external entity or DTD is
+// ever loaded. Files laid out exactly as writeXliff writes them are read by
+// a scanner of that layout (several times faster), all others by libxml2,
+// with the same result.
+ImportRead importXliff(std::string_view bytes);
+kevra::WordListContents readXliff(std::string_view bytes); // its table
 
 } // namespace brixo::formats

@@ -18,7 +18,7 @@ class OwnLayout {
 public:
     explicit OwnLayout(std::string_view bytes) : rest_(bytes) {}
 
-    std::optional<kevra::WordListContents> read()
+    std::optional<ImportRead> read()
     {
         Units units;
         std::string original, tag, note, source, target;
@@ -51,9 +51,10 @@ public:
             if (!take("    </body>\n  </file>\n"))
                 return std::nullopt;
         }
-        if (!take("</xliff>\n") || !rest_.empty() || units.languages.empty())
+        // A source given twice is settled by libxml2's reading, which knows its lines.
+        if (!take("</xliff>\n") || !rest_.empty() || units.languages.empty() || !units.again.empty())
             return std::nullopt;
-        return std::move(units).table();
+        return std::move(units).read();
     }
 
 private:
@@ -134,7 +135,7 @@ private:
 
 } // namespace
 
-std::optional<kevra::WordListContents> readOwnLayout(std::string_view bytes)
+std::optional<ImportRead> readOwnLayout(std::string_view bytes)
 {
     return OwnLayout(bytes).read();
 }

@@ -4,6 +4,8 @@
 // language's name, the eight-bytes-at-a-time look for bytes that need
 // escaping, and the table the readers fill as units come in.
 
+#include "editor/document/formats/context_merge.h"
+#include "editor/document/formats/import_counts.h"
 #include "editor/document/formats/row_index.h"
 #include "kevra/core/wordlist_file.h"
 
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace brixo::formats::xliff_parts {
@@ -37,36 +40,79 @@ constexpr uint64_t mayNeedLook(uint64_t v)
 
 // The table as the units of the <file>s come in, one <file> per language.
 // The index of rows holds row numbers, the strings themselves stay in
-// `natives`; the translations are kept per language, one vector each,
-// until the rows are put together.
+// `natives`; the translations are kept per language, one vector each, until
+// the rows are put together.
+//
+// A source given again in one <file> is a clash, settled when the rows are
+// put together as PO's reader settles msgctxt: where any unit of the file
+// names a context (a resname of its own or of a group around it), units are
+// told apart by that context alone, so the first translation stands (an empty
+// one gives way to the next) and a different later one is left out, counted;
+// without any context the last one decides, counted as a string given twice.
 struct Units {
     std::vector<std::string> languages;
     std::vector<std::string> natives;
     std::vector<std::vector<std::string>> columns; // per language, per row so far
-    size_t next = 0; // the row the next unit most likely belongs to
+    size_t next = 0;    // the row the next unit most likely belongs to
+    size_t current = 0; // the column of the present <file>
 
     RowIndex rowIndex; // the row of each native string
 
+    ImportCounts counts;
+    std::vector<std::string> notes;
+
+    // A unit whose source was given before in its file, settled at the end.
+    struct Again {
+        size_t column, row, line;
+        std::string target;
+    };
+    std::vector<std::vector<uint32_t>> lines; // per column, per row: the line of the unit that set it; 0 none
+    std::vector<Again> again;
+    std::vector<bool> withContext; // per column: whether any unit names a context
+
     void startFile(std::string language)
     {
+        next = 0;
+        current = languages.size();
         languages.push_back(std::move(language));
         columns.emplace_back().reserve(natives.size());
-        next = 0;
+        lines.emplace_back().reserve(natives.size());
+        withContext.push_back(false);
     }
 
-    void add(const std::string& source, std::string&& target)
+    // A unit of the present file; `line` 1 and up, `context` empty when it names none.
+    void add(const std::string& source, std::string&& target, size_t line = 1, std::string_view context = {})
     {
+        ++counts.entries;
         // The files of one list hold the same units in the same order: try
         // the row after the last one first.
         size_t row = next;
         if (row >= natives.size() || natives[row] != source) {
             row = rowOf(source);
         }
-        auto& column = columns.back();
-        if (column.size() <= row)
-            column.resize(row + 1);
-        column[row] = std::move(target);
         next = row + 1;
+        if (!context.empty())
+            withContext[current] = true;
+        auto& column = columns[current];
+        auto& setBy = lines[current];
+        if (column.size() <= row) {
+            column.resize(row + 1);
+            setBy.resize(row + 1);
+        }
+        if (setBy[row] != 0) {
+            again.push_back({current, row, line, std::move(target)});
+            return;
+        }
+        column[row] = std::move(target);
+        setBy[row] = static_cast<uint32_t>(line);
+    }
+
+    // A unit left out: counted under `kind`, with a note.
+    void leave(size_t& kind, std::string note)
+    {
+        ++counts.entries;
+        ++kind;
+        notes.push_back(std::move(note));
     }
 
     // The row of `source`, a new one at the end if it has none yet.
@@ -80,13 +126,65 @@ struct Units {
         return row;
     }
 
-    kevra::WordListContents table() &&
+    // The units given again, settled as said above; notes in file order.
+    void settleAgain()
     {
-        kevra::WordListContents out;
-        out.languages = std::move(languages);
-        out.rows.reserve(natives.size());
+        std::stable_sort(again.begin(), again.end(),
+                         [](const Again& x, const Again& y) { return std::tie(x.column, x.row) < std::tie(y.column, y.row); });
+        std::vector<std::pair<size_t, std::string>> found; // (line, note)
+        for (size_t from = 0, to; from < again.size(); from = to) {
+            const size_t c = again[from].column, row = again[from].row;
+            for (to = from + 1; to < again.size() && again[to].column == c && again[to].row == row;)
+                ++to;
+            std::string& cell = columns[c][row];
+            if (!withContext[c]) {
+                // The last one decides.
+                for (size_t k = from; k < to; ++k) {
+                    if (!cell.empty() && again[k].target != cell) {
+                        ++counts.repeated;
+                        found.emplace_back(again[k].line, "line " + std::to_string(again[k].line) + ": " + natives[row]
+                                                              + " given again with another translation, which replaces line "
+                                                              + std::to_string(lines[c][row]) + "'s");
+                    }
+                    cell = std::move(again[k].target);
+                    lines[c][row] = static_cast<uint32_t>(again[k].line);
+                }
+                continue;
+            }
+            // Told apart by context: the first unit (in the cell) and the others, in file order.
+            const auto text = [&](size_t k) -> std::string_view { return k == 0 ? cell : again[from + k - 1].target; };
+            const auto line = [&](size_t k) -> size_t { return k == 0 ? lines[c][row] : again[from + k - 1].line; };
+            const size_t count = to - from + 1;
+            size_t chosen = standingTranslation(count, text);
+            if (chosen == count)
+                chosen = 0;
+            const std::string standing(text(chosen));
+            for (size_t k = 0; k < count; ++k)
+                if (k != chosen && !text(k).empty() && text(k) != standing) {
+                    ++counts.contextClashes;
+                    found.emplace_back(line(k), "line " + std::to_string(line(k)) + ": another translation of "
+                                                    + natives[row] + " left out; line " + std::to_string(line(chosen))
+                                                    + "'s kept");
+                }
+            lines[c][row] = static_cast<uint32_t>(line(chosen));
+            cell = standing;
+        }
+        std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (auto& [line, note] : found)
+            notes.push_back(std::move(note));
+        again.clear();
+    }
+
+    ImportRead read() &&
+    {
+        settleAgain();
+        ImportRead out;
+        out.counts = counts;
+        out.notes = std::move(notes);
+        out.table.languages = std::move(languages);
+        out.table.rows.reserve(natives.size());
         for (size_t j = 0; j < natives.size(); ++j) {
-            auto& cells = out.rows.emplace_back();
+            auto& cells = out.table.rows.emplace_back();
             cells.reserve(columns.size() + 1);
             cells.push_back(std::move(natives[j]));
             for (auto& column : columns)
@@ -98,6 +196,6 @@ struct Units {
 
 // A file laid out exactly as writeXliff writes it, read without a general
 // parser; nothing (std::nullopt) for anything else, which is left to libxml2.
-std::optional<kevra::WordListContents> readOwnLayout(std::string_view bytes);
+std::optional<ImportRead> readOwnLayout(std::string_view bytes);
 
 } // namespace brixo::formats::xliff_parts

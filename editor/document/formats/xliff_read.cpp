@@ -23,13 +23,14 @@ bool is(const xmlChar* name, const char* what)
 // The element names we look for, interned in the parser's dictionary as
 // the names it passes are: comparing pointers is enough.
 struct Names {
-    const xmlChar *xliff, *file, *header, *note, *transUnit, *source, *target;
+    const xmlChar *xliff, *file, *header, *note, *transUnit, *source, *target, *group;
 
     explicit Names(xmlDictPtr dict)
     {
         auto intern = [dict](const char* name) { return xmlDictLookup(dict, BAD_CAST name, -1); };
         xliff = intern("xliff"), file = intern("file"), header = intern("header"), note = intern("note");
         transUnit = intern("trans-unit"), source = intern("source"), target = intern("target");
+        group = intern("group");
     }
 };
 
@@ -45,6 +46,20 @@ struct Reading {
     bool sawXliff = false;
     std::string source, target, *collecting = nullptr;
     bool hasSource = false;
+    // The present unit: where it starts, what leaves it out.
+    size_t unitLine = 0;
+    std::string unitContext;  // its resname
+    std::string inlineName;   // the first inline element in its source or target
+    std::string targetState;  // "needs-review-translation" and the like
+    bool notToTranslate = false;
+    // The <group>s around it: the context a resname names, plural forms.
+    struct Group {
+        std::string context;
+        bool plural = false;
+        size_t line = 0;
+        std::string firstSource;
+    };
+    std::vector<Group> groups;
     std::string languageNote;
     int fileLine = 0;
     std::vector<const xmlChar*> stack; // element names, interned by the parser's dictionary
@@ -55,6 +70,8 @@ struct Reading {
             error = std::move(what);
         xmlStopParser(parser);
     }
+
+    int line() { return xmlSAX2GetLineNumber(parser); }
 
     bool requireLanguage()
     {
@@ -101,19 +118,38 @@ void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar
                && attribute(attributeCount, attributes, "from") == kLanguageNote) {
         r.languageNote.clear();
         r.collecting = &r.languageNote;
+    } else if (r.collecting == &r.source || r.collecting == &r.target) {
+        // Inline markup (x, g, ph, bx, ex, bpt, ept, it, mrk, sub): its
+        // text alone would be a changed text; the unit is left out.
+        if (r.inlineName.empty())
+            r.inlineName = reinterpret_cast<const char*>(name);
+    } else if (name == r.names.group) {
+        const std::string restype = attribute(attributeCount, attributes, "restype");
+        std::string context = attribute(attributeCount, attributes, "resname");
+        if (context.empty() && !r.groups.empty())
+            context = r.groups.back().context;
+        const bool plural = restype.find("plural") != std::string::npos || (!r.groups.empty() && r.groups.back().plural);
+        r.groups.push_back({std::move(context), plural, static_cast<size_t>(r.line()), {}});
     } else if (name == r.names.transUnit) {
         if (!r.requireLanguage())
             return;
         r.source.clear(), r.target.clear();
         r.hasSource = false;
+        r.unitLine = static_cast<size_t>(r.line());
+        r.unitContext = attribute(attributeCount, attributes, "resname");
+        r.inlineName.clear(), r.targetState.clear();
+        r.notToTranslate = attribute(attributeCount, attributes, "translate") == "no";
     } else if (parent == r.names.transUnit && name == r.names.source) {
         r.collecting = &r.source;
         r.hasSource = true;
     } else if (parent == r.names.transUnit && name == r.names.target) {
         r.collecting = &r.target;
+        r.targetState = attribute(attributeCount, attributes, "state");
     }
     r.stack.push_back(name);
 }
+
+void endUnit(Reading& r);
 
 void endElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*)
 {
@@ -130,7 +166,56 @@ void endElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*)
     if (name == r.names.file)
         r.requireLanguage();
     if (name == r.names.transUnit && r.hasSource && !r.units.languages.empty())
-        r.units.add(r.source, std::move(r.target));
+        endUnit(r);
+    if (name == r.names.group && !r.groups.empty()) {
+        const Reading::Group group = std::move(r.groups.back());
+        r.groups.pop_back();
+        if (group.plural && (r.groups.empty() || !r.groups.back().plural))
+            r.units.leave(r.units.counts.plural, "line " + std::to_string(group.line)
+                                                     + ": plural forms are not supported; left out: " + group.firstSource);
+    }
+}
+
+// Whether `s` starts with `prefix`.
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Where a unit goes: into the table, or left out and counted.
+void endUnit(Reading& r)
+{
+    const std::string line = "line " + std::to_string(r.unitLine) + ": ";
+    auto& counts = r.units.counts;
+    if (!r.groups.empty() && r.groups.back().plural) {
+        if (r.groups.back().firstSource.empty())
+            r.groups.back().firstSource = r.source; // the plural group is counted when it ends
+    } else if (!r.inlineName.empty()) {
+        r.units.leave(counts.inlineMarkup, line + "inline elements (<" + r.inlineName
+                                               + ">), which a word list cannot keep; left out: " + r.source);
+    } else if (r.notToTranslate) {
+        r.units.leave(counts.obsolete, line + "a unit not to be translated (translate=\"no\") left out: " + r.source);
+    } else if (startsWith(r.targetState, "needs-")) {
+        r.units.leave(counts.fuzzy, line + "a translation marked " + r.targetState + " left out: " + r.source);
+    } else {
+        const std::string& context = !r.unitContext.empty() ? r.unitContext
+                                     : r.groups.empty()     ? r.unitContext
+                                                            : r.groups.back().context;
+        r.units.add(r.source, std::move(r.target), r.unitLine, context);
+    }
+}
+
+// An entity reference outside the five of XML. libxml2 has given the text
+// of one declared in the document itself already; any other (external,
+// undeclared) is never read, and a text without it would be a changed text.
+void reference(void* data, const xmlChar* name)
+{
+    auto& r = reading(data);
+    const xmlEntityPtr entity = r.parser->myDoc ? xmlGetDocEntity(r.parser->myDoc, name) : nullptr;
+    if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY)
+        return;
+    r.fail("line " + std::to_string(r.line()) + ": the entity &" + reinterpret_cast<const char*>(name)
+           + "; is not expanded (external entities are never read)");
 }
 
 void characters(void* data, const xmlChar* text, int length)
@@ -143,6 +228,11 @@ void characters(void* data, const xmlChar* text, int length)
 } // namespace
 
 kevra::WordListContents readXliff(std::string_view bytes)
+{
+    return importXliff(bytes).table;
+}
+
+ImportRead importXliff(std::string_view bytes)
 {
     if (auto own = readOwnLayout(bytes))
         return std::move(*own);
@@ -160,7 +250,7 @@ kevra::WordListContents readXliff(std::string_view bytes)
     sax.characters = characters;
     sax.cdataBlock = characters;
     sax.ignorableWhitespace = characters;
-    sax.reference = nullptr; // an undeclared or external entity adds nothing
+    sax.reference = reference;
     xmlSAXHandlerPtr own = parser->sax;
     parser->sax = &sax;
     parser->_private = &r;
@@ -181,7 +271,7 @@ kevra::WordListContents readXliff(std::string_view bytes)
             what.pop_back();
         throw kevra::IoError("not an XLIFF file: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + what);
     }
-    return std::move(r.units).table();
+    return std::move(r.units).read();
 }
 
 } // namespace brixo::formats

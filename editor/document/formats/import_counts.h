@@ -1,0 +1,44 @@
+#pragma once
+
+// What reading a foreign file (PO, CSV, XLIFF) for an import left out or
+// changed, counted per kind, so that the tool and the editor can say so in
+// one line and refuse when asked to (--strict).
+
+#include "kevra/core/wordlist_file.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace brixo::formats {
+
+struct ImportCounts {
+    size_t entries = 0;        // messages, records or units the file holds (a PO header not counted)
+    size_t plural = 0;         // left out: plural forms
+    size_t fuzzy = 0;          // left out: fuzzy (PO) or marked as needing review (XLIFF)
+    size_t obsolete = 0;       // left out: obsolete "#~" entries
+    size_t contextClashes = 0; // left out: another translation of a string told apart only by its context
+    size_t inlineMarkup = 0;   // left out: XLIFF units with inline elements (placeholders, formatting)
+    size_t repeated = 0;       // a string given again with another translation: the last one kept
+    size_t strings = 0;        // the distinct strings imported (set by whoever folds them into a list)
+    size_t added = 0;          // of those, the ones the list lacked
+
+    size_t leftOut() const { return plural + fuzzy + obsolete + contextClashes + inlineMarkup; }
+    // Whether the list will not hold the file's texts exactly as the file has them.
+    bool anythingLeftOutOrChanged() const { return leftOut() + repeated > 0; }
+};
+
+// "imported 1742 entries: 1615 strings (1615 new); left out 0 plural, 3 fuzzy,
+// 12 obsolete, 28 context clashes", with the inline and repeated counts
+// added where there are any.
+std::string importSummary(const ImportCounts& counts);
+
+// A foreign file as an import takes it: the table in UTF-8, the counts, and
+// a note ("line N: ...") for each entry left out or changed.
+struct ImportRead {
+    kevra::WordListContents table;
+    ImportCounts counts;
+    std::vector<std::string> notes;
+};
+
+} // namespace brixo::formats
