@@ -12,6 +12,7 @@ packages=(
   git gettext libxml2-dev
   qt6-l10n-tools valgrind   # the peers and the cache counts of bench_kevra_peers
   php-symfony-translation   # the XLIFF 1.2 schema (and xml.xsd) the tests validate exports against
+  qt6-translations-l10n     # a real catalog (qtbase_de.qm) imported through PO and XLIFF alike
 )
 
 missing=()

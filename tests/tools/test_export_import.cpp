@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -22,6 +23,15 @@ ToolResult run(const std::vector<std::string>& args, const TempDir& dir)
 bool haveProgram(const std::string& name)
 {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// What an import that leaves nothing out prints: its summary line alone.
+bool onlyACleanSummary(const std::string& err)
+{
+    const std::string clean = " left out 0 plural, 0 fuzzy, 0 obsolete, 0 context clashes\n";
+    return err.rfind("brixo-lng: ", 0) == 0 && err.find(": imported ") != std::string::npos
+           && err.size() > clean.size() && err.compare(err.size() - clean.size(), clean.size(), clean) == 0
+           && std::count(err.begin(), err.end(), '\n') == 1;
 }
 
 // The same list with every translation empty: what a translator starts from.
@@ -79,7 +89,7 @@ TEST_P(ExportImport, GivesBackTheSameBytes)
             EXPECT_EQ(check.err, "");
             r = run({"import", out, po, "-o", out}, dir);
             ASSERT_EQ(r.code, 0) << r.err;
-            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(onlyACleanSummary(r.err)) << r.err;
         }
     } else {
         const auto file = dir.file("l." + format);
@@ -90,7 +100,7 @@ TEST_P(ExportImport, GivesBackTheSameBytes)
         }
         r = run({"import", empty, file, "-o", out}, dir);
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(onlyACleanSummary(r.err)) << r.err;
     }
     EXPECT_EQ(TempDir::read(out), TempDir::read(original));
 }
@@ -110,7 +120,7 @@ TEST(ExportImportCommands, CsvIntoAnEmptyListAddsLanguagesAndStrings)
     const auto original = dir.write("list.lng", kevra::serializeWordList(kUtf8List));
     const auto nothing = dir.write("nothing.lng", kevra::serializeWordList({}));
     ASSERT_EQ(run({"export", original, "--format", "csv", "-o", dir.file("l.csv")}, dir).code, 0);
-    const auto r = run({"import", nothing, dir.file("l.csv"), "-o", dir.file("out.lng")}, dir);
+    const auto r = run({"import", nothing, dir.file("l.csv"), "--verbose", "-o", dir.file("out.lng")}, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(TempDir::read(dir.file("out.lng")), TempDir::read(original));
     EXPECT_NE(r.err.find(dir.file("l.csv") + ": a string the list lacks, added: &Open\n"), std::string::npos) << r.err;
@@ -125,11 +135,12 @@ TEST(ExportImportCommands, ImportKeepsTranslationsThatTheFileLeavesEmptyAndMatch
                                        "msgid \"Save\"\nmsgstr \"Speichern\"\n\n"
                                        "#, fuzzy\nmsgid \"Close\"\nmsgstr \"Zu\"\n\n"
                                        "msgid \"New\"\nmsgstr \"Neu\"\n");
-    const auto r = run({"import", list, po, "-o", list}, dir);
+    const auto r = run({"import", list, po, "--verbose", "-o", list}, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(kevra::readWordListStrict(list), (Contents{{"DE"}, {{"Open", "Offnen"}, {"Save", "Speichern"}, {"New", "Neu"}}}));
     EXPECT_EQ(r.err, "brixo-lng: " + po + ": line 11: fuzzy translation left out: Close\n"
-                     "brixo-lng: " + po + ": a string the list lacks, added: New\n");
+                     "brixo-lng: " + po + ": a string the list lacks, added: New\n"
+                     "brixo-lng: " + po + ": imported 4 entries: 3 strings (1 new); left out 0 plural, 1 fuzzy, 0 obsolete, 0 context clashes\n");
 }
 
 TEST(ExportImportCommands, ImportSetsEveryRowOfAStringAndWidensTheRowsForANewLanguage)
@@ -151,11 +162,12 @@ TEST(ExportImportCommands, ImportSetsEveryRowOfAStringAndWidensTheRowsForANewLan
         const auto list = dir.write("list.lng", bytes);
         const auto csv = dir.write("l.csv", "native,FR,de\nOpen,Ouvrir,Ge\xC3\xB6" "ffnet\nSave,Enregistrer,\n"
                                             "Quit,Quitter,Beenden\n");
-        const auto r = runTool(BRIXO_LNG_EXE, {"import", fromStdin ? "-" : list, csv, "-o", dir.file("out.lng")}, dir,
-                               fromStdin ? bytes : "");
+        const auto r = runTool(BRIXO_LNG_EXE, {"import", fromStdin ? "-" : list, csv, "--verbose", "-o", dir.file("out.lng")},
+                               dir, fromStdin ? bytes : "");
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(TempDir::read(dir.file("out.lng")), kevra::serializeWordList(expected));
-        EXPECT_EQ(r.err, "brixo-lng: " + csv + ": a string the list lacks, added: Quit\n");
+        EXPECT_EQ(r.err, "brixo-lng: " + csv + ": a string the list lacks, added: Quit\n"
+                         "brixo-lng: " + csv + ": imported 3 entries: 3 strings (1 new); left out 0 plural, 0 fuzzy, 0 obsolete, 0 context clashes\n");
     }
 }
 
@@ -199,11 +211,12 @@ TEST(ExportImportCommands, PoEntriesWithAContextAreMergedByMsgidTheFirstStanding
                                        "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n\n"
                                        "msgctxt \"door\"\nmsgid \"Open\"\nmsgstr \"Offen\"\n");
     EXPECT_EQ(runTool("msgfmt", {"--check", "-o", "/dev/null", po}, dir).code, 0);
-    const auto r = run({"import", list, po, "-o", list}, dir);
+    const auto r = run({"import", list, po, "--verbose", "-o", list}, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(kevra::readWordListStrict(list), (Contents{{"DE"}, {{"Open", "\xC3\x96" "ffnen"}}}));
     EXPECT_EQ(r.err, "brixo-lng: " + po + ": 2 entries have a msgctxt, which a word list does not keep: merged by msgid\n"
-                     "brixo-lng: " + po + ": line 8: another translation of Open (msgctxt door) left out; line 4's kept\n");
+                     "brixo-lng: " + po + ": line 8: another translation of Open (msgctxt door) left out; line 4's kept\n"
+                     "brixo-lng: " + po + ": imported 2 entries: 1 string (0 new); left out 0 plural, 0 fuzzy, 0 obsolete, 1 context clash\n");
 }
 
 TEST(ExportImportCommands, XliffOfAListWithoutLanguagesIsRefused)

@@ -35,18 +35,19 @@ std::string formatOf(const std::string& path)
     throw CliError("give --format po|csv|xliff for " + path);
 }
 
-// The texts of the foreign file, as a table in UTF-8.
-kevra::WordListContents readForeign(const std::string& format, const std::string& text, const std::string& name,
-                                    const std::optional<std::string>& language, Output& out)
+// The texts of the foreign file, as a table in UTF-8, with what was left out.
+formats::ImportRead readForeign(const std::string& format, const std::string& text,
+                                const std::optional<std::string>& language)
 {
     if (format == "csv")
-        return formats::readCsv(text);
+        return formats::importCsv(text);
     if (format == "xliff")
-        return formats::readXliff(text);
+        return formats::importXliff(text);
     auto po = formats::readPo(text);
-    for (const auto& note : po.notes)
-        out.note(name + ": " + note);
-    kevra::WordListContents table;
+    formats::ImportRead read;
+    read.counts = po.counts;
+    read.notes = std::move(po.notes);
+    kevra::WordListContents& table = read.table;
     table.languages.push_back(language.value_or(po.language));
     if (table.languages[0].empty())
         throw CliError("the PO file names no Language: give --language NAME");
@@ -58,7 +59,7 @@ kevra::WordListContents readForeign(const std::string& format, const std::string
         row.push_back(std::move(m.id));
         row.push_back(std::move(m.str));
     }
-    return table;
+    return read;
 }
 
 // The foreign texts in the list's encoding. readPo and readCsv have
@@ -156,22 +157,36 @@ Command importCommand()
         "import",
         "fold a PO, CSV or XLIFF file into a word list",
         "Usage: brixo-lng import FILE IN [--format po|csv|xliff] [--language NAME]\n"
-        "                        [--encoding utf-8|windows-1252] -o OUT\n"
+        "                        [--encoding utf-8|windows-1252] [--verbose] [--strict] -o OUT\n"
         "Reads the translations in IN (the format from its name, .po .pot .csv\n"
         ".xlf .xliff, or --format) and folds them into the word list FILE as\n"
         "'merge' does, writing the result to OUT (which may be FILE): languages\n"
-        "and strings FILE lacks are added (each added string is noted), a\n"
-        "language named like one of FILE's (a-z without case) is that one, and\n"
-        "the last occurrence of a string decides. Unlike 'merge', an empty\n"
-        "translation (an untranslated message) leaves FILE's as it is.\n"
+        "and strings FILE lacks are added, a language named like one of FILE's\n"
+        "(a-z without case) is that one, and the last occurrence of a string\n"
+        "decides. Unlike 'merge', an empty translation (an untranslated message)\n"
+        "leaves FILE's as it is. One line on standard error sums up what was\n"
+        "imported and what was left out, per kind.\n"
         "  --language NAME  the language of a PO file (default: its Language:)\n"
         "  --encoding E     the bytes the texts are stored as; default the list's\n"
         "                   (Windows-1252 when not all of it is UTF-8)\n"
-        "PO: fuzzy entries and plural forms are left out, with a note. A list\n"
-        "keeps no msgctxt: entries told apart by it alone become one string, the\n"
-        "first translation standing; a different one is left out, with a note.\n",
+        "  --verbose        a note for each entry left out or changed, and each\n"
+        "                   string added\n"
+        "  --strict         fail (exit 1, nothing written) when anything was left\n"
+        "                   out or a string was given twice with another translation\n"
+        "PO: fuzzy entries, plural forms and obsolete entries are left out. A list\n"
+        "keeps no msgctxt: entries told apart by it alone become one string; the\n"
+        "translation most of them give stands (the first, between equals), a\n"
+        "different one is left out.\n"
+        "CSV: the first line is the header 'native,<language>...'; one of\n"
+        "'native;...' or 'native<TAB>...' sets that separator.\n"
+        "XLIFF: plural groups, units with inline elements (<g>, <x/>, <ph>, ...),\n"
+        "units with translate=\"no\" and targets in a state 'needs-...' are left\n"
+        "out. Units with the same source are merged as PO's msgctxt entries are\n"
+        "where they name a context (resname).\n",
         [](Args& args, Output& out) {
-            const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true}});
+            const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true},
+                                               {"--verbose", false}, {"--strict", false}});
+            const bool verbose = a.has("--verbose");
             a.expectOperands({"FILE", "IN"}, 2);
             if (!a.has("-o"))
                 throw CliError("missing -o OUT");
@@ -196,8 +211,14 @@ Command importCommand()
             const std::string inName = inputName(in);
             const std::string text = readInput(in);
             // The list's changed and added cells view these texts.
+            formats::ImportCounts counts;
             const auto foreign = aboutFile(inName, [&] {
-                return inListEncoding(format, readForeign(format, text, inName, a.value("--language"), out), encoding);
+                auto read = readForeign(format, text, a.value("--language"));
+                counts = read.counts;
+                if (verbose)
+                    for (const auto& note : read.notes)
+                        out.note(inName + ": " + note);
+                return inListEncoding(format, std::move(read.table), encoding);
             });
 
             // Languages: the list's own where the names match, else added.
@@ -233,23 +254,43 @@ Command importCommand()
                     nextRow[j] = first;
                 first = static_cast<uint32_t>(j);
             }
+            // Which strings and cells this import has set already: a string
+            // given again is one string, a cell set again a change to count.
+            std::vector<bool> stringSeen(listRows), cellSet(listRows * cells);
             for (const auto& row : foreign.rows) {
                 uint32_t& first = firstRow.slot(row[0], nativeOf);
                 if (first == formats::RowIndex::kNone) {
-                    out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
+                    if (verbose)
+                        out.note(inName + ": a string the list lacks, added: " + escapeCellText(row[0], encoding));
+                    ++counts.added;
                     list.cells.resize(list.cells.size() + cells, ListCells::kEmpty);
                     list.cell(list.rows() - 1, 0) = list.keep(row[0]);
                     nextRow.push_back(kNoRow);
                     first = static_cast<uint32_t>(list.rows() - 1);
+                    stringSeen.resize(list.rows());
+                    cellSet.resize(list.rows() * cells);
                 }
+                counts.strings += !stringSeen[first];
+                stringSeen[first] = true;
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
                         continue;
+                    const size_t set = first * cells + column[c];
+                    if (cellSet[set] && list.text(first, column[c]) != row[c + 1]) {
+                        ++counts.repeated;
+                        if (verbose)
+                            out.note(inName + ": " + escapeCellText(row[0], encoding)
+                                     + " given again with another translation; the last kept");
+                    }
+                    cellSet[set] = true;
                     const char* text = list.keep(row[c + 1]);
                     for (size_t j = first; j != kNoRow; j = nextRow[j])
                         list.cell(j, column[c]) = text;
                 }
             }
+            out.note(inName + ": " + formats::importSummary(counts));
+            if (a.has("--strict") && counts.anythingLeftOutOrChanged())
+                throw FileError(inName + ": --strict: not all of it imports unchanged; nothing written");
             const kevra::ByteBuffer bytes = list.fileBytes();
             writeOutput(*a.value("-o"), bytes.view());
         },

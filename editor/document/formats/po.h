@@ -48,9 +48,10 @@ struct PoRead {
 // text that is not UTF-8), a charset other than UTF-8 (or the template's
 // CHARSET, or ASCII), and a file in UTF-16.
 // A word list has no context: when any entry has a msgctxt, a note says how
-// many, and the messages are merged by msgid, the first translation standing
-// (an empty one gives way to the next); a different later one is left out
-// with a note naming both lines.
+// many, and the messages are merged by msgid in the first one's place: the
+// translation most of them give stands, the first of those given as often
+// (empty ones aside; see context_merge.h); a different one is left out with
+// a note naming both lines.
 PoRead readPo(std::string_view bytes);
 
 } // namespace brixo::formats
