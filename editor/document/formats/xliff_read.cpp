@@ -207,10 +207,13 @@ void endUnit(Reading& r)
 
 // An entity reference outside the five of XML. libxml2 has given the text
 // of one declared in the document itself already; any other (external,
-// undeclared) is never read, and a text without it would be a changed text.
+// undeclared) is never read, and a text we keep would be a changed text
+// without it.
 void reference(void* data, const xmlChar* name)
 {
     auto& r = reading(data);
+    if (!r.collecting)
+        return;
     const xmlEntityPtr entity = r.parser->myDoc ? xmlGetDocEntity(r.parser->myDoc, name) : nullptr;
     if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY)
         return;
