@@ -244,6 +244,22 @@ TEST(Xliff, OurLayoutReadsAsLibxml2ReadsItWhateverByteChanges)
         }
 }
 
+// A list may repeat a native string; our layout's scanner then names the
+// lines of the units as libxml2 does, and counts them alike.
+TEST(Xliff, OurLayoutNotesAStringGivenTwiceAsLibxml2Does)
+{
+    const auto written = writeXliff("l.lng", {{"de"}, {{"a", "1"}, {"b\nc", "2"}, {"a", "3"}, {"a", ""}}}).bytes;
+    const ImportRead own = importXliff(written), other = importXliff(written + "\n");
+    EXPECT_EQ(own.table, (Contents{{"de"}, {{"a", ""}, {"b\nc", "2"}}}));
+    EXPECT_EQ(own.notes, (std::vector<std::string>{"line 17: a given again with another translation, which replaces line 8's",
+                                                   "line 21: a given again with another translation, which replaces line 17's"}));
+    EXPECT_EQ(own.counts.entries, 4u);
+    EXPECT_EQ(own.counts.repeated, 2u);
+    EXPECT_EQ(other.table, own.table);
+    EXPECT_EQ(other.notes, own.notes);
+    EXPECT_EQ(other.counts.repeated, own.counts.repeated);
+}
+
 TEST(Xliff, WhatWeWriteIsValidAgainstTheSchema)
 {
     const struct {

@@ -3,6 +3,7 @@
 #include "kevra/core/codepage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace brixo::formats::xliff_parts {
@@ -16,7 +17,7 @@ namespace {
 // forbids); anything else, even what is valid XML, is left to libxml2.
 class OwnLayout {
 public:
-    explicit OwnLayout(std::string_view bytes) : rest_(bytes) {}
+    explicit OwnLayout(std::string_view bytes) : bytes_(bytes), rest_(bytes) {}
 
     std::optional<ImportRead> read()
     {
@@ -37,7 +38,9 @@ public:
             if (note.empty() && tag.empty())
                 return std::nullopt; // libxml2's reading names the fault
             units.startFile(note.empty() ? tag : note);
-            while (take("      <trans-unit id=\"")) {
+            // A unit's place is its byte offset until a note needs its line.
+            for (size_t at = bytes_.size() - rest_.size(); take("      <trans-unit id=\"");
+                 at = bytes_.size() - rest_.size()) {
                 if (!digits() || !take("\" xml:space=\"preserve\">\n        <source>") || !text(source, '<')
                     || !take("</source>\n"))
                     return std::nullopt;
@@ -46,19 +49,19 @@ public:
                     return std::nullopt;
                 if (!take("      </trans-unit>\n"))
                     return std::nullopt;
-                units.add(source, std::move(target));
+                units.add(source, std::move(target), at);
             }
             if (!take("    </body>\n  </file>\n"))
                 return std::nullopt;
         }
-        // A source given twice is settled by libxml2's reading, which knows its lines.
-        if (!take("</xliff>\n") || !rest_.empty() || units.languages.empty() || !units.again.empty())
+        if (!take("</xliff>\n") || !rest_.empty() || units.languages.empty())
             return std::nullopt;
+        units.offsetsToLines(bytes_);
         return std::move(units).read();
     }
 
 private:
-    std::string_view rest_;
+    std::string_view bytes_, rest_;
 
     bool take(std::string_view literal)
     {
@@ -137,6 +140,8 @@ private:
 
 std::optional<ImportRead> readOwnLayout(std::string_view bytes)
 {
+    if (bytes.size() >= UINT32_MAX) // (units' places are kept in 32 bits)
+        return std::nullopt;
     return OwnLayout(bytes).read();
 }
 

@@ -126,6 +126,38 @@ struct Units {
         return row;
     }
 
+    // For a reader that gave byte offsets in `bytes` as the units' lines:
+    // the lines they lie on, for the units given again and those they
+    // repeat (the only ones a note names), in one pass.
+    void offsetsToLines(std::string_view bytes)
+    {
+        std::vector<size_t> offsets;
+        for (const auto& a : again)
+            offsets.insert(offsets.end(), {a.line, lines[a.column][a.row]});
+        std::sort(offsets.begin(), offsets.end());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+        std::vector<size_t> lineOf(offsets.size());
+        size_t line = 1, at = 0;
+        for (size_t k = 0; k < offsets.size(); ++k) {
+            line += static_cast<size_t>(std::count(bytes.begin() + static_cast<ptrdiff_t>(at),
+                                                   bytes.begin() + static_cast<ptrdiff_t>(offsets[k]), '\n'));
+            at = offsets[k];
+            lineOf[k] = line;
+        }
+        const auto toLine = [&](size_t offset) {
+            return lineOf[static_cast<size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin())];
+        };
+        std::vector<std::pair<size_t, size_t>> repeated; // (column, row), each once
+        for (auto& a : again) {
+            repeated.emplace_back(a.column, a.row);
+            a.line = toLine(a.line);
+        }
+        std::sort(repeated.begin(), repeated.end());
+        repeated.erase(std::unique(repeated.begin(), repeated.end()), repeated.end());
+        for (const auto& [column, row] : repeated)
+            lines[column][row] = static_cast<uint32_t>(toLine(lines[column][row]));
+    }
+
     // The units given again, settled as said above; notes in file order.
     void settleAgain()
     {
