@@ -98,8 +98,10 @@ int hex(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// The text of a quoted string that starts `line` (after blanks).
-std::string unquote(std::string_view s, size_t lineNo)
+// The text of a quoted string that starts `line` (after blanks). Its own
+// bytes must be UTF-8; `highEscape` is set when an escape (\303) made a
+// byte of 0x80 or more, which the whole string must then be checked for.
+std::string unquote(std::string_view s, size_t lineNo, bool& highEscape)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
@@ -150,6 +152,7 @@ std::string unquote(std::string_view s, size_t lineNo)
             if (digits == 0)
                 fail(lineNo, "\\x needs hex digits");
             out += static_cast<char>(value);
+            highEscape = highEscape || value >= 0x80;
             break;
         }
         default: {
@@ -159,6 +162,7 @@ std::string unquote(std::string_view s, size_t lineNo)
             while (i + 1 < s.size() && octal(s[i + 1]) >= 0 && digits < 3)
                 value = value * 8 + octal(s[++i]), ++digits;
             out += static_cast<char>(value);
+            highEscape = highEscape || value >= 0x80;
         }
         }
     }
@@ -334,6 +338,7 @@ PoRead readPo(std::string_view bytes)
     std::vector<size_t> lines;                           // of each message
     std::vector<std::optional<std::string>> contexts;    // of each message
     bool headerSeen = false;
+    bool highEscape = false; // see unquote
 
     auto finish = [&] {
         if (!entry.started()) {
@@ -408,7 +413,7 @@ PoRead readPo(std::string_view bytes)
         if (line[0] == '"') {
             if (!entry.last)
                 fail(lineNo, "a string continues nothing");
-            *entry.last += unquote(line, lineNo);
+            *entry.last += unquote(line, lineNo, highEscape);
             continue;
         }
         size_t blank = 0; // (find_first_of would call memchr for every byte)
@@ -425,18 +430,18 @@ PoRead readPo(std::string_view bytes)
         if (keyword == "msgctxt") {
             if (entry.context || entry.id)
                 fail(lineNo, "msgctxt out of place");
-            entry.context = unquote(rest, lineNo);
+            entry.context = unquote(rest, lineNo, highEscape);
             entry.last = &*entry.context;
         } else if (keyword == "msgid") {
             if (entry.id)
                 fail(lineNo, "msgid out of place");
-            entry.id = unquote(rest, lineNo);
+            entry.id = unquote(rest, lineNo, highEscape);
             entry.last = &*entry.id;
         } else if (keyword == "msgid_plural") {
             if (!entry.id || entry.str)
                 fail(lineNo, "msgid_plural out of place");
             entry.plural = true;
-            entry.unused = unquote(rest, lineNo);
+            entry.unused = unquote(rest, lineNo, highEscape);
             entry.last = &entry.unused;
         } else if (keyword == "msgstr" || keyword.substr(0, 7) == "msgstr[") {
             if (!entry.id)
@@ -446,11 +451,11 @@ PoRead readPo(std::string_view bytes)
             if (keyword != "msgstr" && !entry.plural)
                 fail(lineNo, std::string(keyword) + " without msgid_plural");
             if (keyword == "msgstr") {
-                entry.str = unquote(rest, lineNo);
+                entry.str = unquote(rest, lineNo, highEscape);
                 entry.last = &*entry.str;
             } else {
                 // plural forms: keep the first, the entry is left out anyway
-                std::string text = unquote(rest, lineNo);
+                std::string text = unquote(rest, lineNo, highEscape);
                 if (!entry.str) {
                     entry.str = std::move(text);
                     entry.last = &*entry.str;
@@ -465,7 +470,7 @@ PoRead readPo(std::string_view bytes)
     }
     finish();
     // Escapes (\303) may make bytes that are no UTF-8 either.
-    for (size_t i = 0; i < result.messages.size(); ++i)
+    for (size_t i = 0; highEscape && i < result.messages.size(); ++i)
         if (!kevra::isValidUtf8(result.messages[i].id) || !kevra::isValidUtf8(result.messages[i].str))
             fail(lines[i], "a string is not valid UTF-8");
     mergeContexts(result, lines, contexts);
