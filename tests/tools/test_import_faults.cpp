@@ -52,6 +52,8 @@ const Case kCases[] = {
      "line 1: the header 'native,<language>...' is missing; found: Yes,Ja", std::nullopt},
     {"CsvSemicolonsWithoutHeader", "in.csv", "Yes;Jaa\n",
      "line 1: the header 'native,<language>...' is missing; found: Yes;Jaa", std::nullopt},
+    {"CsvLongFirstLineIsCutBetweenCharacters", "in.csv", std::string(59, 'x') + "\xC3\xA9" + std::string(20, 'y') + ",z\n",
+     "line 1: the header 'native,<language>...' is missing; found: " + std::string(59, 'x') + "...", std::nullopt},
     {"CsvLanguageWithoutName", "in.csv", "native,\nYes,Ja\n", "line 1: column 2 of the header names no language",
      std::nullopt},
     {"CsvLanguageTwice", "in.csv", "native,DE,DE\nYes,Ja,Jo\n",

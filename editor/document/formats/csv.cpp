@@ -105,23 +105,20 @@ char separatorOf(std::string_view bytes)
     return ',';
 }
 
-// The first line as found, for a message: cut short, control characters shown as blanks.
+// The first line as found, for a message: control characters as blanks,
+// cut short (never inside a character) when long.
 std::string firstLineShown(std::string_view bytes)
 {
-    std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
     constexpr size_t kShown = 60;
-    std::string shown;
-    for (size_t i = 0; i < line.size() && i < kShown; ++i)
-        shown += static_cast<unsigned char>(line[i]) < 0x20 ? ' ' : line[i];
-    // (never cut inside a UTF-8 sequence)
-    while (line.size() > kShown && !shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
-        shown.pop_back();
-    if (line.size() > kShown) {
-        if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0)
-            shown.pop_back();
-        shown += "...";
-    }
-    return shown;
+    const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    size_t cut = std::min(line.size(), kShown);
+    while (cut < line.size() && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string shown(line.substr(0, cut));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return cut < line.size() ? shown + "..." : shown;
 }
 
 bool sameName(std::string_view a, std::string_view b)
