@@ -13,6 +13,7 @@ ImportResult importTextLines(const WordList& list, std::string_view bytes, LineE
     const auto lines = textLines(bytes, ends);
     ImportResult result;
     result.lineRead = !lines.empty();
+    result.lineFeedsMissed = missesLineFeedEnds(bytes, ends);
 
     // Views into the list's rows and into `bytes`: both outlive the index.
     std::vector<std::string_view> natives;

@@ -26,6 +26,7 @@ namespace brixo {
 struct ImportResult {
     std::vector<std::string> rowsToAppend; // in file order
     bool lineRead = false;                 // the text held at least one line
+    bool lineFeedsMissed = false;          // its lines end with LF alone, read as one (missesLineFeedEnds)
 };
 
 ImportResult importTextLines(const WordList& list, std::string_view bytes,

@@ -32,6 +32,11 @@ bool endsLinesWithLineFeedsOnly(std::string_view bytes)
     return bytes.find('\n') != std::string_view::npos && bytes.find("\r\n") == std::string_view::npos;
 }
 
+bool missesLineFeedEnds(std::string_view bytes, LineEnds ends)
+{
+    return ends == LineEnds::CarriageReturn && endsLinesWithLineFeedsOnly(bytes);
+}
+
 std::vector<std::string> readTextLines(const std::string& path)
 {
     const std::string bytes = kevra::readFileBytes(path);

@@ -25,6 +25,10 @@ std::vector<std::string_view> textLines(std::string_view bytes, LineEnds ends = 
 // which the default rule reads as one long line.
 bool endsLinesWithLineFeedsOnly(std::string_view bytes);
 
+// True when `ends` reads such a text as one long line: the lines end with LF
+// alone and a lone LF ends no line. Whoever reads a text file says so.
+bool missesLineFeedEnds(std::string_view bytes, LineEnds ends);
+
 // The lines of a file. Throws kevra::IoError ("File not found", "File access
 // denied", ...) when it cannot be read.
 std::vector<std::string> readTextLines(const std::string& path);

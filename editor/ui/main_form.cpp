@@ -40,7 +40,8 @@ constexpr int LanguagesWidth = 209;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), prompter_(std::make_unique<QtPrompter>())
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), prompter_(std::make_unique<QtPrompter>([this](const QString& text) { return Translate(text); }))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brixo Editor"));

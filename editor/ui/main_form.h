@@ -209,12 +209,15 @@ public:
     LanguageProgress languageProgress(int i);
 
     void Pseudotranslation1Click();
+    // The tool buttons' tooltips name their keys, in the interface language.
+    void showKeysInTips();
     int selectedLanguage() const;          // -1 when none
     std::vector<int> selectedRows() const; // in grid order
     std::vector<int> tickedLanguages() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Escape closes the find bar
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

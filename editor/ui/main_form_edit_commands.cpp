@@ -303,12 +303,25 @@ void TForm1::Importstrings1Click()
     if (!prompter_->chooseOpenFile(this, *OpenDialog2))
         return;
     StoreUndo();
-    ImportResult result;
+    std::string bytes;
     try {
-        result = importTextFile(Document, localPath(OpenDialog2->FileName), lineEnds());
+        bytes = kevra::readFileBytes(localPath(OpenDialog2->FileName));
     } catch (const kevra::IoError& e) {
         showError(QString::fromUtf8(e.what()));
         return;
+    }
+    ImportResult result = importTextLines(Document, bytes, lineEnds());
+    // Read so, a Unix text is one long string. The user may read it again
+    // with the Tools menu's option on, still in the one undo step.
+    if (result.lineFeedsMissed
+        && ask(MessageKind::Confirmation,
+               Translate(QStringLiteral("The lines of this file end with LF alone, so it reads as one string: "))
+                   + OpenDialog2->FileName + QLatin1Char('\n')
+                   + Translate(QStringLiteral("Turn on \"Lines end at LF too\" and import it again?")),
+               MessageButtons::YesNo)
+               == MessageAnswer::Yes) {
+        LfEndsLines1->setChecked(true);
+        result = importTextLines(Document, bytes, lineEnds());
     }
     const int count = static_cast<int>(result.rowsToAppend.size());
     strings_->appendRows(count, [&] { Document.appendRows(std::move(result.rowsToAppend)); });

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTreeView>
@@ -96,8 +97,24 @@ void TForm1::applyFilter()
 
 void TForm1::updateFindCount()
 {
-    if (FindBar1 && !FindBar1->isHidden())
+    if (!FindBar1 || FindBar1->isHidden())
+        return;
+    if (FindBar1->UntranslatedBox->isChecked() && tickedLanguages().empty())
+        FindBar1->showHint(Translate(QStringLiteral("Tick a language to see its untranslated strings")));
+    else
         FindBar1->showCount(strings_->rowCount(), Document.rowCount(), Translate(QStringLiteral("%1 of %2 strings")));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Escape that no part of the window wanted (dialogs and cell editors
+    // keep their own) closes the bar, wherever the focus is.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !FindBar1->isHidden()) {
+        closeFindBar();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace brixo

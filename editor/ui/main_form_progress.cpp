@@ -8,13 +8,29 @@
 #include "editor/ui/models/strings_model.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace brixo {
 
 void TForm1::buildProgress()
 {
     RzListView1->setItemDelegate(new ProgressDelegate([this](int i) { return languageProgress(i); }, RzListView1));
+    // The one column spans the list, so there is nothing to scroll sideways:
+    // the name takes the room, the progress sits at the right edge.
+    RzListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    RzListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Room for a name of 16 letters beside its bar, and a scroll bar.
+    const int frame = 2 * RzListView1->frameWidth();
+    const int scroll = RzListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, RzListView1);
+    const int languagesWidth = std::max(
+        Splitter1->sizes().value(0),
+        ProgressDelegate::widthForName(*RzListView1, QStringLiteral("PORTUGUES-BRASIL")) + frame + scroll);
+    Splitter1->setSizes({languagesWidth, std::max(width() - languagesWidth, 100)});
     new HeaderProgressTips(RzListView2->header(), [this](int section) {
         return progressSummary(strings_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString(),
                                languageProgress(section - 1));

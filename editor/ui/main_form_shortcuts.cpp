@@ -46,7 +46,55 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequen
     return keys;
 }
 
+QList<QKeySequence> undoKeys()
+{
+    return standardKeys(QKeySequence::Undo);
+}
+
+// Both of the desktops' redo keys, whichever the platform names.
+QList<QKeySequence> redoKeys()
+{
+    QList<QKeySequence> keys = standardKeys(QKeySequence::Redo);
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+QList<QKeySequence> newStringKeys()
+{
+    return {QKeySequence(Qt::Key_Insert)};
+}
+
+// "Undo (Ctrl+Z, Alt+U)": the caption on one line, then the keys.
+QString tipWithKeys(const QString& caption, QList<QKeySequence> keys)
+{
+    QString plain = caption;
+    plain.replace(QStringLiteral("-\n"), QString()).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('&'));
+    const QKeySequence accelerator = QKeySequence::mnemonic(caption);
+    if (!accelerator.isEmpty())
+        keys << accelerator;
+    QStringList names;
+    for (const QKeySequence& key : keys) {
+        // The old Alt+Backspace kind stays unsaid; Alt+letter is the caption's.
+        if (key != accelerator && key[0].keyboardModifiers().testFlag(Qt::AltModifier))
+            continue;
+        names << key.toString(QKeySequence::NativeText);
+    }
+    return names.isEmpty() ? plain : plain + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 } // namespace
+
+void TForm1::showKeysInTips()
+{
+    const std::pair<QToolButton*, QList<QKeySequence>> buttons[] = {
+        {SpeedButton1, {}}, {SpeedButton4, {}}, {SpeedButton3, newStringKeys()}, {SpeedButton7, undoKeys()},
+        {SpeedButton6, redoKeys()}, {SpeedButton2, {}}, {SpeedButton5, {}},
+    };
+    for (const auto& [button, keys] : buttons)
+        button->setToolTip(tipWithKeys(button->text(), keys));
+}
 
 void TForm1::buildShortcuts()
 {
@@ -68,17 +116,18 @@ void TForm1::buildShortcuts()
     addShortcut(this, standardKeys(K::Save), window, [this] { saveByKey(); });
     addShortcut(this, standardKeys(K::SaveAs, K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)), window, [this] { Save1Click(); });
     addShortcut(this, standardKeys(K::Find), window, [this] { showFindBar(); });
-    addShortcut(this, standardKeys(K::Undo), window, [this] {
+    addShortcut(this, undoKeys(), window, [this] {
         if (SpeedButton7->isEnabled())
             SpeedButton7->click();
     });
-    addShortcut(this, standardKeys(K::Redo), window, [this] {
+    addShortcut(this, redoKeys(), window, [this] {
         if (SpeedButton6->isEnabled())
             SpeedButton6->click();
     });
-    addShortcut(this, {K(Qt::Key_Insert)}, window, [this] { SpeedButton3->click(); });
+    addShortcut(this, newStringKeys(), window, [this] { SpeedButton3->click(); });
     addShortcut(this, {K(Qt::CTRL | Qt::Key_Return), K(Qt::CTRL | Qt::Key_Enter)}, window,
                 [this] { RzListView2DblClick(); });
+    showKeysInTips();
 
     // Delete and F2 act on the list that has the focus.
     addShortcut(RzListView2, standardKeys(K::Delete), Qt::WidgetShortcut, [this] { Delete1Click(); });

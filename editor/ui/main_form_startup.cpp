@@ -158,6 +158,7 @@ void TForm1::English1Click(QAction* item)
     if (AboutForm)
         fitAboutTextLines(*AboutForm);
     translateColumnCaptions(*this);
+    showKeysInTips();
     RzListView1Change();
     // The walk went through the recent-file items too; they show paths.
     UpdateRecentFiles();
@@ -183,6 +184,7 @@ EditorWindows CreateEditorWindows(std::unique_ptr<Prompter> prompter)
     shown->translate();
     fitAboutTextLines(*windows.AboutForm);
     translateColumnCaptions(form);
+    form.showKeysInTips();
     form.UpdateRecentFiles();
     return windows;
 }

@@ -143,13 +143,14 @@ TEST(TextForm, ALineBreakAloneEnablesOkAndEnterBreaksTheLine)
     EXPECT_FALSE(d.SpeedButton1->isEnabled());
 }
 
-TEST(TextForm, IsLeftOnlyThroughItsButtons)
+TEST(TextForm, EscapeIsCancelAndOkTakesTheText)
 {
     TTextForm d;
     d.setResult(-1);
     d.Memo1->setPlainText(QStringLiteral("two\nlines"));
     QTest::keyClick(d.Memo1, Qt::Key_Escape);
-    EXPECT_EQ(d.result(), -1);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    d.setResult(-1);
     d.SpeedButton1->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.SpeedButton1->text(), "&OK");

@@ -4,6 +4,8 @@
 #include "form_fixture.h"
 
 #include "editor/ui/dialogs/name_form.h"
+#include "editor/ui/dialogs/text_form.h"
+#include "editor/ui/widgets/find_bar.h"
 #include "editor/ui/models/languages_model.h"
 #include "editor/ui/models/strings_model.h"
 
@@ -14,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <functional>
 
 namespace brixo::test {
 namespace {
@@ -129,6 +133,75 @@ TEST_F(Shortcuts, UndoAndRedoFollowTheButtons)
     EXPECT_EQ(form.Document.rowCount(), 3);
     press(form.RzListView2, K(K::Redo));
     EXPECT_EQ(form.Document.rowCount(), 4);
+}
+
+// Real key presses, each from where the user presses it.
+TEST_F(Shortcuts, KeyCases)
+{
+    struct KeyCase {
+        const char* what;
+        std::function<QWidget*()> arrange; // returns where the key is pressed
+        K keys;
+        std::function<void()> check;
+    };
+    auto undone = [this] {
+        edit();
+        press(form.RzListView2, K(K::Undo));
+        EXPECT_EQ(form.Document.rowCount(), 3);
+        return form.RzListView2;
+    };
+    auto redone = [this] { EXPECT_EQ(form.Document.rowCount(), 4); };
+    auto barOpen = [this](QWidget* focus) {
+        return [this, focus] {
+            form.showFindBar();
+            EXPECT_FALSE(form.FindBar1->isHidden());
+            return focus;
+        };
+    };
+    auto barClosed = [this] { EXPECT_TRUE(form.FindBar1->isHidden()); };
+    const KeyCase cases[] = {
+        {"Ctrl+Y redoes", undone, K(Qt::CTRL | Qt::Key_Y), redone},
+        {"Ctrl+Shift+Z redoes", undone, K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), redone},
+        {"Escape in the grid closes the find bar", barOpen(form.RzListView2), K(Qt::Key_Escape), barClosed},
+        {"Escape in the languages list closes the find bar", barOpen(form.RzListView1), K(Qt::Key_Escape), barClosed},
+        {"Escape in the find field closes the find bar", barOpen(form.FindBar1->FindEdit), K(Qt::Key_Escape),
+         barClosed},
+        {"Escape in the translate dialog cancels it",
+         [this] {
+             form.languagesModel()->setTicked(0, true);
+             selectRow(0);
+             prompter->dialogActions = {[](QDialog& d) {
+                 auto& text = dynamic_cast<TTextForm&>(d);
+                 text.Memo1->setPlainText(QStringLiteral("changed"));
+                 QTest::keyClick(text.Memo1, Qt::Key_Escape);
+             }};
+             return form.RzListView2;
+         },
+         K(Qt::CTRL | Qt::Key_Return),
+         [this] {
+             EXPECT_EQ(prompter->dialogsRun, std::vector<QString>{"TextForm"});
+             EXPECT_EQ(form.Document.translation(0, 0), "\xC3\x96" "ffnen");
+             EXPECT_FALSE(form.Modified);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.LoadFile(path("open.lng"));
+        prompter->dialogsRun.clear();
+        press(c.arrange(), c.keys);
+        c.check();
+    }
+}
+
+TEST_F(Shortcuts, ToolTipsNameTheKeysOfTheirButtons)
+{
+    EXPECT_EQ(form.SpeedButton7->toolTip(), "Undo (Ctrl+Z, Alt+U)");
+    EXPECT_EQ(form.SpeedButton3->toolTip(), "New String (Ins, Alt+S)");
+    EXPECT_EQ(form.SpeedButton1->toolTip(), "File... (Alt+F)");
+    const QString redo = form.SpeedButton6->toolTip();
+    EXPECT_TRUE(redo.startsWith("Redo (")) << redo.toStdString();
+    EXPECT_TRUE(redo.contains("Ctrl+Y")) << redo.toStdString();
+    EXPECT_TRUE(redo.contains("Ctrl+Shift+Z")) << redo.toStdString();
 }
 
 TEST_F(Shortcuts, FileKeys)

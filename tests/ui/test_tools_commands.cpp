@@ -51,6 +51,8 @@ TEST_F(ToolsCommands, TheLineEndOptionDecidesHowImportAndScanSplitLfFiles)
         EXPECT_EQ(form.Settings.LfEndsLines, c.lfEndsLines);
         const bool import = std::string(c.command) == "import";
         prompter->fileAnswers = {{import ? text : source}};
+        if (import && !c.lfEndsLines)
+            prompter->answers = {MessageAnswer::No}; // the offer to read it again is declined
         (import ? form.Importstrings1 : form.ScanDelphi45projectforstringsDPRfiles1)->trigger();
         std::vector<std::string> natives;
         for (int j = 0; j < form.Document.rowCount(); ++j)
@@ -58,6 +60,52 @@ TEST_F(ToolsCommands, TheLineEndOptionDecidesHowImportAndScanSplitLfFiles)
         EXPECT_EQ(natives, c.rows);
         EXPECT_EQ(form.stringsModel()->rowCount(), static_cast<int>(c.rows.size()));
     }
+}
+
+// A text whose lines end with LF alone, imported with the option off: the
+// window says so and offers to import it again with the option on. Yes
+// imports its lines, in one undo step; No imports it as it reads.
+TEST_F(ToolsCommands, AnLfOnlyImportOffersToReadItAgainWithTheOption)
+{
+    const QString text = QString::fromStdString(dir.write("lf.txt", "Open\nSave\n"));
+    const struct {
+        MessageAnswer answer;
+        std::vector<std::string> rows;
+        bool optionOn;
+    } cases[] = {
+        {MessageAnswer::Yes, {"Keep", "Open", "Save"}, true},
+        {MessageAnswer::No, {"Keep", "Open\nSave\n"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == MessageAnswer::Yes ? "yes" : "no");
+        open({{"DE"}, {{"Keep", ""}}});
+        if (form.LfEndsLines1->isChecked())
+            form.LfEndsLines1->trigger();
+        prompter->messages.clear();
+        prompter->fileAnswers = {{text}};
+        prompter->answers = {c.answer};
+        form.Importstrings1->trigger();
+        ASSERT_EQ(prompter->messages.size(), 1u);
+        EXPECT_EQ(prompter->messages[0].kind, MessageKind::Confirmation);
+        EXPECT_EQ(prompter->messages[0].buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(prompter->messages[0].text.contains(text));
+        EXPECT_TRUE(prompter->messages[0].text.contains("\"Lines end at LF too\""));
+        std::vector<std::string> natives;
+        for (int j = 0; j < form.Document.rowCount(); ++j)
+            natives.emplace_back(form.Document.native(j));
+        EXPECT_EQ(natives, c.rows);
+        EXPECT_EQ(form.stringsModel()->rowCount(), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(form.LfEndsLines1->isChecked(), c.optionOn);
+        EXPECT_EQ(form.Settings.LfEndsLines, c.optionOn);
+        form.SpeedButton7Click(); // one undo step takes the whole import back
+        EXPECT_EQ(doc(), (kevra::WordListContents{{"DE"}, {{"Keep", ""}}}));
+    }
+    // With the option on, or a text with CR LF, nothing is asked.
+    prompter->messages.clear();
+    form.LfEndsLines1->setChecked(true);
+    prompter->fileAnswers = {{text}};
+    form.Importstrings1->trigger();
+    EXPECT_TRUE(prompter->messages.empty());
 }
 
 TEST_F(ToolsCommands, PseudoTranslationAddsALanguageInOneUndoStep)

@@ -26,7 +26,7 @@ inline LineEnds lineEndsOf(const ParsedArgs& args)
 // Notes a file that the default rule reads as one long line.
 inline void warnOfLineFeeds(const std::string& name, std::string_view bytes, LineEnds ends, Output& out)
 {
-    if (ends == LineEnds::CarriageReturn && endsLinesWithLineFeedsOnly(bytes))
+    if (missesLineFeedEnds(bytes, ends))
         out.note("warning: " + name + ": lines end with LF alone, which does not end a line here; "
                  "give --lf-ends-lines to count it");
 }

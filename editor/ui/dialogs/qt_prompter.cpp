@@ -12,16 +12,6 @@ namespace brixo {
 
 namespace {
 
-QString titleFor(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Error: return QObject::tr("Error");
-    case MessageKind::Warning: return QObject::tr("Warning");
-    case MessageKind::Confirmation: return QObject::tr("Confirm");
-    }
-    return {};
-}
-
 QMessageBox::Icon iconFor(MessageKind kind)
 {
     switch (kind) {
@@ -81,6 +71,21 @@ MessageAnswer answerOf(const QMessageBox& box, MessageButtons buttons)
     case QMessageBox::Abort: return MessageAnswer::Abort;
     default: return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     }
+}
+
+QtPrompter::QtPrompter(Translator translate) : translate_(std::move(translate))
+{
+}
+
+QString QtPrompter::titleFor(MessageKind kind) const
+{
+    QString title;
+    switch (kind) {
+    case MessageKind::Error: title = QStringLiteral("Error"); break;
+    case MessageKind::Warning: title = QStringLiteral("Warning"); break;
+    case MessageKind::Confirmation: title = QStringLiteral("Confirm"); break;
+    }
+    return translate_ ? translate_(title) : title;
 }
 
 MessageAnswer QtPrompter::message(QWidget* parent, MessageKind kind, const QString& text,

@@ -2,6 +2,8 @@
 
 #include "editor/ui/dialogs/prompter.h"
 
+#include <functional>
+
 class QMessageBox;
 
 namespace brixo {
@@ -16,12 +18,22 @@ MessageAnswer answerOf(const QMessageBox& box, MessageButtons buttons);
 // The prompter of the running program: Qt's message box and file dialogs.
 class QtPrompter : public Prompter {
 public:
+    using Translator = std::function<QString(const QString&)>;
+    // `translate` puts the boxes' titles into the interface language.
+    explicit QtPrompter(Translator translate = {});
+
+    // "Error", "Warning", "Confirm", as the interface language says them.
+    QString titleFor(MessageKind kind) const;
+
     MessageAnswer message(QWidget* parent, MessageKind kind, const QString& text,
                           MessageButtons buttons) override;
     int runDialog(QDialog& dialog) override;
     bool chooseOpenFile(QWidget* parent, TOpenDialog& dialog) override;
     bool chooseOpenFiles(QWidget* parent, TOpenDialog& dialog) override;
     bool chooseSaveFile(QWidget* parent, TSaveDialog& dialog) override;
+
+private:
+    Translator translate_;
 };
 
 } // namespace brixo

@@ -65,9 +65,9 @@ void TTextForm::SpeedButton2Click()
 
 void TTextForm::keyPressEvent(QKeyEvent* event)
 {
-    // Left only through the buttons or the close box, so that a stray Escape
-    // never throws away a long text.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape is Cancel, as in every dialog; what was typed is not kept.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        SpeedButton2->click();
         event->accept();
         return;
     }

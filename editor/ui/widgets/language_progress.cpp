@@ -1,5 +1,6 @@
 #include "editor/ui/widgets/language_progress.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -39,16 +40,28 @@ ProgressDelegate::ProgressDelegate(ProgressSource progress, QObject* parent)
 {
 }
 
-int ProgressDelegate::reservedWidth(const QStyleOptionViewItem& option, const LanguageProgress& progress) const
-{
-    return Gap + option.fontMetrics.horizontalAdvance(progressCount(progress)) + Gap + BarWidth + Gap;
-}
-
 void ProgressDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // The name gets the room it needs; the bar sits at the right edge and the
+    // count, right-aligned, beside it while there is room for it. Short of
+    // room the count gives way to the percentage, then to nothing; only then
+    // is the name cut short. The tooltip always has it all.
     const LanguageProgress p = progress_(index.row());
-    const int reserved = reservedWidth(option, p);
-    // The name (with its box and picture) as usual, in what is left.
+    const int nameWidth = QStyledItemDelegate::sizeHint(option, index).width();
+    const int barRoom = Gap + BarWidth + Gap;
+    QString count;
+    int countRoom = 0;
+    for (const QString& candidate : {progressCount(p), QString::number(percent(p)) + QLatin1Char('%')}) {
+        const int room = Gap + option.fontMetrics.horizontalAdvance(candidate);
+        if (nameWidth + room + barRoom <= option.rect.width()) {
+            count = candidate;
+            countRoom = room;
+            break;
+        }
+    }
+    const bool showCount = !count.isEmpty();
+    const int reserved = barRoom + countRoom;
+
     QStyleOptionViewItem left = option;
     left.rect.setRight(option.rect.right() - reserved);
     QStyledItemDelegate::paint(painter, left, index);
@@ -68,10 +81,11 @@ void ProgressDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& pal = option.palette;
-    painter->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::PlaceholderText));
-    const QRect textRect(rest.rect.left() + Gap, rest.rect.top(), rest.rect.width() - 3 * Gap - BarWidth,
-                         rest.rect.height());
-    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, progressCount(p));
+    if (showCount) {
+        painter->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::PlaceholderText));
+        const QRect textRect(rest.rect.left(), rest.rect.top(), rest.rect.width() - barRoom, rest.rect.height());
+        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, count);
+    }
     const QRect bar(rest.rect.right() - Gap - BarWidth, rest.rect.center().y() - BarHeight / 2, BarWidth, BarHeight);
     painter->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Mid));
     painter->setBrush(Qt::NoBrush);
@@ -85,8 +99,34 @@ void ProgressDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QSize ProgressDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.rwidth() += reservedWidth(option, progress_(index.row()));
+    size.rwidth() += Gap + option.fontMetrics.horizontalAdvance(progressCount(progress_(index.row()))) + Gap
+                     + BarWidth + Gap;
     return size;
+}
+
+bool ProgressDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(),
+                       progressSummary(index.data(Qt::DisplayRole).toString(), progress_(index.row())), view);
+    return true;
+}
+
+int ProgressDelegate::widthForName(const QAbstractItemView& view, const QString& name)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = QFontMetrics(view.font());
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay
+                      | QStyleOptionViewItem::HasDecoration;
+    option.text = name;
+    option.decorationSize = view.iconSize();
+    option.icon = QIcon(QPixmap(view.iconSize()));
+    const QSize item = view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view);
+    return item.width() + Gap + BarWidth + Gap;
 }
 
 HeaderProgressTips::HeaderProgressTips(QHeaderView* header, std::function<QString(int)> summary)

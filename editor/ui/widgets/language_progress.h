@@ -33,9 +33,15 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The row's progress in words, as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // How wide a row of `view` must be to show `name` whole beside the bar
+    // (the count goes first when the room is short).
+    static int widthForName(const QAbstractItemView& view, const QString& name);
 
 private:
-    int reservedWidth(const QStyleOptionViewItem& option, const LanguageProgress& progress) const;
     ProgressSource progress_;
 };
 
