@@ -8,13 +8,25 @@
 // With valgrind installed, the last-level cache misses of a lookup are
 // counted by its cache simulator (1 MB last-level cache).
 //
-//   build/bench/bench_kevra_peers [--strings=N] [--benchmark_filter=...]
+// Then the same on real data: a real-shaped catalog (interface texts of
+// real lengths in UTF-8, ten scripts, real_catalog.h) and Qt's own German
+// catalog (qtbase_de.qm through lconvert and `brixo-lng import`): first use
+// (load, choose the language by name, first lookup) against read() and the
+// peers, whole one-text programs (one_text_kevra, one_text_qt), memory
+// split into anonymous and file-backed, random lookups in turns, and
+// `brixo-lng dump` against `cat` with the peak resident size.
+//
+//   build/bench/bench_kevra_peers [--strings=N] [--real-only] [--benchmark_filter=...]
+//
+// --real-only: the real-data figures alone. KEVRA_PEERS_QUICK=1: a quarter
+// of the rounds, for a first look.
 
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/substring_index.h"
 #include "kevra/core/translation_table.h"
 #include "kevra/kevra.h"
 #include "plain_read.h"
+#include "real_catalog.h"
 #include "run_program.h"
 #include "steady_heap.h"
 
@@ -36,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -72,7 +85,7 @@ Spread spreadOf(std::vector<double> v)
 
 bool runQuietly(const std::vector<std::string>& argv)
 {
-    return runProgram(argv, "/dev/null") >= 0;
+    return runProgramUsage(argv, "/dev/null", "/dev/null").seconds >= 0;
 }
 
 std::string xmlEscaped(const std::string& s)
@@ -100,15 +113,20 @@ struct Catalog {
     size_t nativeBytes = 0;
     bool haveQm = false, haveMo = false;
 
-    explicit Catalog(int strings, bool peers)
+    std::vector<std::string> names; // of the languages, 1 to kLanguages
+    bool utf8 = false;
+
+    // ASCII pseudo-words, or (utf8) interface texts of real lengths with
+    // their translations in ten scripts (real_catalog.h).
+    Catalog(int strings, bool peers, bool utf8Texts = false) : utf8(utf8Texts)
     {
         std::string tmpl = (fs::temp_directory_path() / "kevra-peers-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             std::abort();
         dir = tmpl;
         lng = (dir / "catalog.lng").string();
-        std::mt19937 rng(2024 + static_cast<unsigned>(strings));
-        const auto text = [&] {
+        std::mt19937 rng(2024 + static_cast<unsigned>(strings) + (utf8 ? 1 : 0));
+        const auto ascii = [&] {
             std::string s;
             for (int w = 3 + static_cast<int>(rng() % 5); w > 0; --w) {
                 if (!s.empty())
@@ -117,6 +135,16 @@ struct Catalog {
                     s += static_cast<char>((rng() % 9 == 0 ? 'A' : 'a') + rng() % 26);
             }
             return s;
+        };
+        // A translation has about the words of its native string.
+        int words = 0;
+        const auto text = [&](int language) {
+            if (!utf8)
+                return ascii();
+            if (language == 0)
+                return realcatalog::text(rng, nullptr, words = realcatalog::wordCount(rng));
+            const int w = std::max(1, words + static_cast<int>(rng() % 3) - 1);
+            return realcatalog::text(rng, &realcatalog::scripts()[static_cast<size_t>(language - 1)], w);
         };
         std::unordered_set<std::string> seen;
         std::string bytes(4, '\0');
@@ -127,16 +155,18 @@ struct Catalog {
             bytes.append(length, 4);
             bytes += s;
         };
-        for (int l = 1; l <= kLanguages; ++l)
-            put("LANGUAGE" + std::to_string(l));
+        for (int l = 1; l <= kLanguages; ++l) {
+            names.push_back(utf8 ? realcatalog::scripts()[static_cast<size_t>(l - 1)].name : "LANGUAGE" + std::to_string(l));
+            put(names.back());
+        }
         for (int k = 0; k < strings; ++k) {
-            std::string native = text();
+            std::string native = text(0);
             while (!seen.insert(native).second)
-                native = text();
+                native = text(0);
             put(native);
             nativeBytes += native.size();
             for (int l = 1; l <= kLanguages; ++l) {
-                std::string t = text();
+                std::string t = text(l);
                 put(t);
                 if (l == kTarget)
                     targets.push_back(std::move(t));
@@ -169,6 +199,7 @@ struct Catalog {
             ts << "</context>\n</TS>\n";
         }
         {
+            // The texts hold no quote, backslash or control to escape.
             std::ofstream po(dir / "catalog.po");
             po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
             for (size_t k = 0; k < natives.size(); ++k)
@@ -194,6 +225,13 @@ Catalog& catalog(int strings)
     if (!c)
         c = std::make_unique<Catalog>(strings, strings == g_strings);
     return *c;
+}
+
+// The real-shaped catalog, with its peers' files.
+Catalog& utf8Catalog()
+{
+    static Catalog c(g_strings, true, true);
+    return c;
 }
 
 enum Kind { Hit, Miss };
@@ -558,6 +596,485 @@ void printInTurns(const Catalog& c)
     }
 }
 
+// --- real data: the real-shaped catalog and Qt's own German one ----------
+
+// KEVRA_PEERS_QUICK=1: a quarter of the rounds (at least 3), for a first look.
+bool quick()
+{
+    static const bool q = std::getenv("KEVRA_PEERS_QUICK") != nullptr;
+    return q;
+}
+
+int roundsOf(int full)
+{
+    return quick() ? std::max(3, full / 4) : full;
+}
+
+// A message as QTranslator looks it up, and its translation.
+struct Message {
+    std::string context, comment, source, translation;
+};
+
+// The quoted text of a PO line ("..." after the keyword), its escapes undone.
+std::string poString(const std::string& line)
+{
+    std::string out;
+    const size_t open = line.find('"'), close = line.rfind('"');
+    for (size_t i = open + 1; i < close; ++i) {
+        if (line[i] != '\\' || i + 1 >= close) {
+            out += line[i];
+            continue;
+        }
+        const char e = line[++i];
+        out += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+    }
+    return out;
+}
+
+// The messages of a PO file as lconvert writes a .qm's: msgctxt is
+// "context|comment". Plural forms are left out.
+std::vector<Message> readPo(const std::string& path)
+{
+    std::vector<Message> out;
+    std::ifstream in(path);
+    Message m;
+    std::string* last = nullptr;
+    bool plural = false;
+    const auto flush = [&] {
+        if (!m.source.empty() && !m.translation.empty() && !plural)
+            out.push_back(m);
+        m = {};
+        last = nullptr;
+        plural = false;
+    };
+    std::string context;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) {
+            flush();
+        } else if (line.rfind("msgctxt ", 0) == 0) {
+            context = poString(line);
+            last = &context;
+        } else if (line.rfind("msgid_plural ", 0) == 0) {
+            plural = true;
+            last = nullptr;
+        } else if (line.rfind("msgid ", 0) == 0) {
+            const size_t bar = context.find('|');
+            m.context = context.substr(0, bar);
+            m.comment = bar == std::string::npos ? "" : context.substr(bar + 1);
+            context.clear();
+            m.source = poString(line);
+            last = &m.source;
+        } else if (line.rfind("msgstr", 0) == 0) {
+            m.translation = poString(line);
+            last = &m.translation;
+        } else if (line[0] == '"' && last) {
+            *last += poString(line);
+        }
+    }
+    flush();
+    return out;
+}
+
+// Qt's German catalog (qtbase_de.qm) as a word list: lconvert to PO, then
+// `brixo-lng import` into a list of one language.
+struct QtCatalog {
+    fs::path dir;
+    std::string lng, qm = QTBASE_DE_QM;
+    std::vector<Message> messages;
+    size_t fileBytes = 0;
+    bool ok = false;
+
+    QtCatalog()
+    {
+        if (qm.empty() || std::string(LCONVERT).empty()) {
+            std::fprintf(stderr, "Qt's catalog skipped: no qtbase_de.qm (package qt6-translations-l10n) or lconvert\n");
+            return;
+        }
+        std::string tmpl = (fs::temp_directory_path() / "kevra-qt-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
+        dir = tmpl;
+        lng = (dir / "qtbase_de.lng").string();
+        const std::string po = (dir / "qtbase_de.po").string();
+        ok = runQuietly({LCONVERT, "-i", qm, "-o", po}) && runQuietly({BRIXO_LNG, "new", "-l", "Deutsch", "-o", lng})
+          && runQuietly({BRIXO_LNG, "import", lng, po, "--language", "Deutsch", "-o", lng});
+        messages = readPo(po);
+        std::error_code ec;
+        fileBytes = static_cast<size_t>(fs::file_size(lng, ec));
+        ok = ok && !messages.empty() && !ec;
+        if (!ok)
+            std::fprintf(stderr, "Qt's catalog skipped: lconvert or brixo-lng import failed\n");
+    }
+    ~QtCatalog()
+    {
+        std::error_code ec;
+        if (!dir.empty())
+            fs::remove_all(dir, ec);
+    }
+};
+
+QtCatalog& qtCatalog()
+{
+    static QtCatalog c;
+    return c;
+}
+
+// What the figures of one catalog need: its files and a text to look up.
+struct Subject {
+    std::string title;
+    std::string lng, language; // the list and the language chosen by name
+    size_t fileBytes = 0;
+    std::string qm;            // empty: no QTranslator
+    std::string moDir;         // empty: no gettext (else <moDir>/C.UTF-8/LC_MESSAGES/bench.mo)
+    std::string context, comment, text, translation; // the first lookup
+};
+
+Subject subjectOf(const Catalog& c, const std::string& title)
+{
+    const size_t k = c.natives.size() / 3;
+    return {title,          c.lng, c.names[kTarget - 1], c.fileBytes, c.haveQm ? c.qm() : "", c.haveMo ? c.dir.string() : "",
+            "Bench",        "",    c.natives[k],          c.targets[k]};
+}
+
+Subject subjectOf(const QtCatalog& c)
+{
+    const Message& m = c.messages[c.messages.size() / 3];
+    return {"Qt's qtbase_de (" + std::to_string(c.messages.size()) + " messages)",
+            c.lng, "Deutsch", c.fileBytes, c.qm, "", m.context, m.comment, m.source, m.translation};
+}
+
+std::string msText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, seconds < 1e-3 ? "%.3f ms" : "%.2f ms", seconds * 1e3);
+    return text;
+}
+
+// First use in this process, in interleaved rounds timed by this thread's
+// processor time: a read() of the file into memory already faulted in;
+// Kevra's LoadLanguageList, LanguageByName and first Translate; QTranslator's
+// load and first translate; gettext's first dgettext of a domain not yet
+// loaded (a new name each round, a link to the same .mo).
+void printFirstUse(const Subject& s)
+{
+    const int rounds = roundsOf(21);
+    std::vector<double> read, kevra, qt, gettext;
+    auto buffer = std::make_unique<char[]>(s.fileBytes); // zeroed: faulted in
+    const QString file = QString::fromStdString(s.lng), language = QString::fromStdString(s.language),
+                  text = QString::fromStdString(s.text);
+    bool right = true;
+    std::vector<std::string> domains;
+    if (!s.moDir.empty()) {
+        ::unsetenv("LANGUAGE");
+        ::setlocale(LC_ALL, "C.UTF-8");
+        const fs::path messages = fs::path(s.moDir) / "C.UTF-8" / "LC_MESSAGES";
+        static int made = 0;
+        for (int r = 0; r < rounds; ++r) {
+            domains.push_back("first" + std::to_string(made++));
+            std::error_code ec;
+            fs::create_hard_link(messages / "bench.mo", messages / (domains.back() + ".mo"), ec);
+        }
+    }
+    for (int r = 0; r < rounds; ++r) {
+        double start = threadSeconds();
+        plainRead(s.lng, buffer.get(), s.fileBytes);
+        benchmark::DoNotOptimize(buffer.get());
+        read.push_back(threadSeconds() - start);
+        {
+            TKevra k;
+            QString result;
+            start = threadSeconds();
+            k.LoadLanguageList(file);
+            k.SetLanguage(k.LanguageByName(language));
+            k.Translate(text, 0, result);
+            kevra.push_back(threadSeconds() - start);
+            right = right && result.toStdString() == s.translation;
+        }
+        if (!s.qm.empty()) {
+            QTranslator t;
+            start = threadSeconds();
+            right = t.load(QString::fromStdString(s.qm)) && right;
+            const QString result =
+                t.translate(s.context.c_str(), s.text.c_str(), s.comment.empty() ? nullptr : s.comment.c_str());
+            qt.push_back(threadSeconds() - start);
+            right = right && result.toStdString() == s.translation;
+        }
+        if (!domains.empty()) {
+            const char* domain = domains[static_cast<size_t>(r)].c_str();
+            start = threadSeconds();
+            ::bindtextdomain(domain, s.moDir.c_str());
+            const char* result = ::dgettext(domain, s.text.c_str());
+            gettext.push_back(threadSeconds() - start);
+            right = right && s.translation == result;
+        }
+    }
+    const Spread sr = spreadOf(read), sk = spreadOf(kevra);
+    std::printf("  %-44s read() %s | Kevra %s = %.1fx the read", s.title.c_str(), msText(sr.median).c_str(),
+                msText(sk.median).c_str(), sk.median / sr.median);
+    if (!qt.empty()) {
+        const Spread sq = spreadOf(qt);
+        std::printf(" | QTranslator %s: Kevra %.2fx its time", msText(sq.median).c_str(), sk.median / sq.median);
+    }
+    if (!gettext.empty()) {
+        const Spread sg = spreadOf(gettext);
+        std::printf(" | gettext %s: Kevra %.2fx", msText(sg.median).c_str(), sk.median / sg.median);
+    }
+    std::printf("%s\n", right ? "" : "  (A WRONG TRANSLATION CAME BACK)");
+}
+
+// Fresh processes that translate one text: Kevra's program against
+// QTranslator's, in turns, their processor time.
+void printOneText(const Subject& s)
+{
+    if (s.qm.empty())
+        return;
+    const int rounds = roundsOf(21);
+    const std::vector<std::string> kevraArgs{ONE_TEXT_KEVRA, s.lng, s.language, s.text};
+    std::vector<std::string> qtArgs{ONE_TEXT_QT, s.qm, s.context, s.text};
+    const std::string out = (fs::temp_directory_path() / ("kevra-one-text-" + std::to_string(::getpid()))).string();
+    const auto answer = [&](const std::vector<std::string>& args) {
+        if (runProgram(args, out) < 0)
+            return std::string("(failed)");
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const bool right = answer(kevraArgs) == s.translation && answer(qtArgs) == s.translation;
+    std::vector<double> kevra, qt;
+    for (int r = 0; r < rounds; ++r) {
+        if (r % 2 == 0) {
+            kevra.push_back(runProgram(kevraArgs, "/dev/null"));
+            qt.push_back(runProgram(qtArgs, "/dev/null"));
+        } else {
+            qt.push_back(runProgram(qtArgs, "/dev/null"));
+            kevra.push_back(runProgram(kevraArgs, "/dev/null"));
+        }
+    }
+    std::remove(out.c_str());
+    const Spread sk = spreadOf(kevra), sq = spreadOf(qt);
+    std::printf("  %-44s Kevra %s | QTranslator %s: Kevra %.2fx its time%s\n", s.title.c_str(), msText(sk.median).c_str(),
+                msText(sq.median).c_str(), sk.median / sq.median, right ? "" : "  (A WRONG TRANSLATION CAME BACK)");
+}
+
+// This process's memory from /proc/self/smaps_rollup, in bytes.
+struct MemorySplit {
+    long rss = 0, anonymous = 0, privateBytes = 0;
+};
+
+MemorySplit memorySplit()
+{
+    MemorySplit m;
+    std::ifstream in("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(in, line);) { // "Rss:   1234 kB"; the first line names the range
+        std::istringstream fields(line);
+        std::string key;
+        long kb = 0;
+        if (!(fields >> key >> kb))
+            continue;
+        if (key == "Rss:")
+            m.rss = kb * 1024;
+        else if (key == "Anonymous:")
+            m.anonymous = kb * 1024;
+        else if (key == "Private_Clean:" || key == "Private_Dirty:")
+            m.privateBytes += kb * 1024;
+    }
+    return m;
+}
+
+// The child side of printMemory: what loading and the first lookup added.
+// Prints the growth of anonymous memory, of file-backed pages and of
+// Private_Clean + Private_Dirty.
+int memorySplitChild(const std::string& peer, const std::string& file, const std::string& language,
+                     const std::string& text)
+{
+    const MemorySplit before = memorySplit();
+    std::string result;
+    auto* kevra = new TKevra; // kept, as a program keeps it
+    auto* translator = new QTranslator;
+    if (peer == "kevra") {
+        if (!kevra->LoadLanguageList(QString::fromStdString(file)))
+            return 1;
+        kevra->SetLanguage(kevra->LanguageByName(QString::fromStdString(language)));
+        result = kevra->Translate(QString::fromStdString(text), 0).toStdString();
+    } else {
+        if (!translator->load(QString::fromStdString(file)))
+            return 1;
+        result = translator->translate(language.c_str(), text.c_str()).toStdString(); // language: the context
+    }
+    benchmark::DoNotOptimize(result.data());
+    const MemorySplit after = memorySplit();
+    std::printf("%ld %ld %ld\n", after.anonymous - before.anonymous,
+                (after.rss - after.anonymous) - (before.rss - before.anonymous), after.privateBytes - before.privateBytes);
+    return 0;
+}
+
+void printMemory(const Subject& s)
+{
+    static const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string out = (fs::temp_directory_path() / ("kevra-memory-" + std::to_string(::getpid()))).string();
+    const auto measure = [&](const std::vector<std::string>& args, const char* who, size_t fileBytes) {
+        if (runProgram(args, out) < 0) {
+            std::printf(" | %s: failed", who);
+            return;
+        }
+        std::ifstream in(out);
+        double anonymous = 0, file = 0, privateBytes = 0;
+        in >> anonymous >> file >> privateBytes;
+        const double f = static_cast<double>(fileBytes);
+        std::printf(" | %s: anonymous %.1f MB (%.2fx its file), file-backed %.1f MB, Private_* %.1f MB (%.2fx)", who,
+                    anonymous / 1e6, anonymous / f, file / 1e6, privateBytes / 1e6, privateBytes / f);
+    };
+    std::printf("  %-44s", s.title.c_str());
+    measure({self, "--memory-split", "kevra", s.lng, s.language, s.text}, "Kevra", s.fileBytes);
+    std::error_code ec;
+    if (!s.qm.empty())
+        measure({self, "--memory-split", "qt", s.qm, s.context, s.text}, "QTranslator",
+                static_cast<size_t>(fs::file_size(s.qm, ec)));
+    std::printf("\n");
+    std::remove(out.c_str());
+}
+
+// Lookups of the Qt catalog's own messages drawn at random (hits) and of
+// texts it lacks (misses), TKevra (QString in, QString out) and QTranslator
+// in turns, as printInTurns does for the generated catalogs.
+void printQtInTurns(const QtCatalog& c)
+{
+    TKevra kevra;
+    QTranslator translator;
+    if (!kevra.LoadLanguageList(QString::fromStdString(c.lng)) || !translator.load(QString::fromStdString(c.qm)))
+        return;
+    kevra.SetLanguage(kevra.LanguageByName("Deutsch"));
+    constexpr size_t kRun = 4096;
+    const int rounds = roundsOf(64);
+    for (const Kind kind : {Hit, Miss}) {
+        std::mt19937 rng(kind == Hit ? 21 : 22);
+        std::vector<const Message*> picked;
+        std::vector<std::string> sources;
+        std::vector<QString> strings;
+        for (size_t i = 0; i < kRun; ++i) {
+            picked.push_back(&c.messages[rng() % c.messages.size()]);
+            sources.push_back(kind == Hit ? picked.back()->source
+                                          : picked.back()->source + " 0" + std::to_string(rng() % 1000));
+            strings.push_back(QString::fromStdString(sources.back()));
+        }
+        QString result;
+        kevra.Translate(strings[0], 0, result);
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            const auto timeKevra = [&] {
+                const double start = threadSeconds();
+                for (const QString& s : strings) {
+                    kevra.Translate(s, 0, result);
+                    benchmark::DoNotOptimize(result.constData());
+                }
+                return threadSeconds() - start;
+            };
+            const auto timeQt = [&] {
+                const double start = threadSeconds();
+                for (size_t i = 0; i < kRun; ++i) {
+                    const Message& m = *picked[i];
+                    QString translated = translator.translate(m.context.c_str(), sources[i].c_str(),
+                                                              m.comment.empty() ? nullptr : m.comment.c_str());
+                    benchmark::DoNotOptimize(translated.constData());
+                }
+                return threadSeconds() - start;
+            };
+            double k = 0, q = 0;
+            if (round % 2 == 0)
+                k = timeKevra(), q = timeQt();
+            else
+                q = timeQt(), k = timeKevra();
+            ratios.push_back(q / k);
+        }
+        const Spread r = spreadOf(ratios);
+        std::printf("  %-5s in turns, %d rounds of %zu: QTranslator's time / Kevra's %.2fx / %.2fx / %.2fx (min / median / "
+                    "max)\n",
+                    kind == Hit ? "hit" : "miss", rounds, kRun, r.min, r.median, r.max);
+    }
+}
+
+// A program's usage, run by this program started afresh in the mode below:
+// a process started by one as large as this keeps that one's peak as its
+// own, the kernel counting the peak of the memory it replaced at exec.
+ProgramUsage runFromSmallProcess(const std::vector<std::string>& argv, const std::string& out)
+{
+    static const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string usage = out + ".usage";
+    std::vector<std::string> args{self, "--usage-of", out};
+    args.insert(args.end(), argv.begin(), argv.end());
+    if (runProgram(args, usage) < 0)
+        return {};
+    std::ifstream in(usage);
+    ProgramUsage u;
+    in >> u.seconds >> u.peakKilobytes;
+    return u;
+}
+
+int usageOfChild(int argc, char** argv)
+{
+    const ProgramUsage u = runProgramUsage(std::vector<std::string>(argv + 3, argv + argc), argv[2]);
+    std::printf("%.6f %ld\n", u.seconds, u.peakKilobytes);
+    return u.seconds < 0 ? 1 : 0;
+}
+
+// `brixo-lng dump` and `dump --utf8` of the real-shaped list against `cat`,
+// each writing a file, in turns: processor time and peak resident size.
+void printDump(const Catalog& c)
+{
+    const int rounds = roundsOf(11);
+    const std::string out = (c.dir / "dump.out").string();
+    const std::vector<std::vector<std::string>> programs = {
+        {"/bin/cat", c.lng}, {BRIXO_LNG, "dump", c.lng}, {BRIXO_LNG, "dump", "--utf8", c.lng}};
+    const char* names[] = {"cat FILE > OUT", "brixo-lng dump FILE > OUT", "brixo-lng dump --utf8 FILE > OUT"};
+    std::vector<std::vector<double>> seconds(programs.size()), peaks(programs.size());
+    for (int r = 0; r < rounds; ++r)
+        for (size_t p = 0; p < programs.size(); ++p) {
+            const ProgramUsage u = runFromSmallProcess(programs[p], out);
+            seconds[p].push_back(u.seconds);
+            peaks[p].push_back(static_cast<double>(u.peakKilobytes) * 1024);
+        }
+    const double cat = spreadOf(seconds[0]).median, file = static_cast<double>(c.fileBytes);
+    for (size_t p = 0; p < programs.size(); ++p)
+        std::printf("  %-44s %s = %.1fx cat | peak %.1f MB = %.2fx the file\n", names[p],
+                    msText(spreadOf(seconds[p]).median).c_str(), spreadOf(seconds[p]).median / cat,
+                    spreadOf(peaks[p]).median / 1e6, spreadOf(peaks[p]).median / file);
+}
+
+void printRealFigures()
+{
+    Catalog& ascii = catalog(g_strings);
+    Catalog& utf8 = utf8Catalog();
+    QtCatalog& qt = qtCatalog();
+    std::printf("\n== Real data ==\nreal-shaped catalog: %d interface texts x %d languages in UTF-8, %.1f MB (native text "
+                "%.1f MB)\n",
+                g_strings, kLanguages, static_cast<double>(utf8.fileBytes) / 1e6,
+                static_cast<double>(utf8.nativeBytes) / 1e6);
+    std::vector<Subject> subjects{subjectOf(ascii, "ASCII catalog"), subjectOf(utf8, "real-shaped UTF-8 catalog")};
+    if (qt.ok)
+        subjects.push_back(subjectOf(qt));
+    std::printf("\nfirst use: load + choose the language by name + first lookup, this thread's processor time, medians of "
+                "%d interleaved rounds\n",
+                roundsOf(21));
+    for (const Subject& s : subjects)
+        printFirstUse(s);
+    std::printf("\nwhole program translating one text (load, choose by name, translate), a fresh process's processor time, "
+                "medians of %d interleaved runs\n",
+                roundsOf(21));
+    for (const Subject& s : subjects)
+        printOneText(s);
+    std::printf("\nmemory a fresh process gains by loading and the first lookup (/proc/self/smaps_rollup)\n");
+    for (const Subject& s : subjects)
+        printMemory(s);
+    std::printf("\nrandom lookups through the public API (QString in, QString out), real-shaped UTF-8 catalog\n");
+    printInTurns(utf8);
+    if (qt.ok) {
+        std::printf("random lookups, Qt's qtbase_de\n");
+        printQtInTurns(qt);
+    }
+    std::printf("\ndump of the real-shaped UTF-8 list, a fresh process's processor time, medians of %d interleaved runs\n",
+                roundsOf(11));
+    printDump(utf8);
+}
+
 void printFigures()
 {
     Catalog& c = catalog(g_strings);
@@ -688,11 +1205,18 @@ int main(int argc, char** argv)
         return countMisses(argv[2], argv[3]);
     if (argc == 3 && std::string(argv[1]) == "--component-memory")
         return componentMemoryChild(argv[2]);
+    if (argc >= 4 && std::string(argv[1]) == "--usage-of")
+        return usageOfChild(argc, argv);
+    if (argc == 6 && std::string(argv[1]) == "--memory-split")
+        return memorySplitChild(argv[2], argv[3], argv[4], argv[5]);
     keepFreedMemory();
     std::vector<char*> rest;
+    bool realOnly = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--strings=", 10) == 0)
             g_strings = std::max(10000, std::atoi(argv[i] + 10));
+        else if (std::strcmp(argv[i], "--real-only") == 0)
+            realOnly = true;
         else
             rest.push_back(argv[i]);
     }
@@ -702,8 +1226,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
         return 1;
     catalog(g_strings);
-    benchmark::RunSpecifiedBenchmarks();
+    if (!realOnly) {
+        benchmark::RunSpecifiedBenchmarks();
+        printFigures();
+    }
     benchmark::Shutdown();
-    printFigures();
+    printRealFigures();
     return 0;
 }

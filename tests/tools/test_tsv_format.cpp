@@ -1,7 +1,13 @@
 #include "tools/brixo-lng/cli.h"
+#include "tools/brixo-lng/text_cells.h"
 #include "tools/brixo-lng/tsv_format.h"
+#include "tools/brixo-lng/tsv_text.h"
+
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace brixo::lng;
 
@@ -38,6 +44,72 @@ TEST(TsvFormat, EveryByteAnywhereInALongCellEscapesAsOnItsOwn)
             ASSERT_EQ(escapeCell(raw), expected) << b << " at " << at;
             EXPECT_EQ(unescapeCell(expected), raw);
         }
+}
+
+// Cells of random runs of the given pieces, each cell's escaped form
+// expected to be its pieces' forms one after another.
+template <typename Escape>
+void expectPiecewise(const std::vector<std::string>& pieces, const Escape& escape)
+{
+    std::mt19937 rng(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::string raw, expected;
+        for (int k = static_cast<int>(rng() % 40); k > 0; --k) {
+            const std::string& piece = pieces[rng() % pieces.size()];
+            for (int repeat = static_cast<int>(rng() % 12) + 1; repeat > 0; --repeat) {
+                raw += piece;
+                expected += escape(piece);
+            }
+        }
+        ASSERT_EQ(escape(raw), expected) << n;
+    }
+}
+
+TEST(TsvFormat, RunsOfEveryKindEscapeAsTheirBytesOneByOne)
+{
+    // Texts in other scripts are runs of bytes from 0x80 escaped many at a
+    // step: runs of each kind, of every length, meeting anywhere.
+    expectPiecewise({"a", "b c", "\\", "\t", std::string(1, '\0'), "\x7f", "\x80", "\xd0\x96", "\xe4\xb8\xad", "\xff"},
+                    [](const std::string& raw) { return escapeCell(raw); });
+}
+
+TEST(TsvFormat, UnicodeTextOfRunsShowsAsText)
+{
+    // The readable form: a character escapes the same wherever it stands.
+    expectPiecewise({"a", "b c", "\\", "\t", "\x01", "\x7f", "\xc3\xa9", "\xc2\x85", "\xc2\xa0", "\xd0\x96",
+                     "\xe4\xb8\xad", "\xf0\x9f\x98\x80"},
+                    [](const std::string& raw) { return escapeCellText(raw, kevra::TextEncoding::Utf8); });
+}
+
+TEST(TsvFormat, DumpsALargeListInPiecesAsTheWholeText)
+{
+    // More than one piece of output (a megabyte), each form; in the list's
+    // file as the command reads it.
+    std::mt19937 rng(3);
+    kevra::WordListContents contents{{"DE", "\xd0\xa0\xd0\xa3"}, {}};
+    const std::string pieces[] = {"Ja", "\t", "\xd0\x96\xd0\xb0", "\xe4\xb8\xad\xe6\x96\x87", "\xc2\x85"};
+    for (int r = 0; r < 60000; ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 3; ++c) {
+            std::string cell;
+            for (int k = static_cast<int>(rng() % 8); k > 0; --k)
+                cell += pieces[rng() % std::size(pieces)];
+            row.push_back(cell);
+        }
+        contents.rows.push_back(row);
+    }
+    TempDir dir;
+    const std::string list = dir.write("list.lng", kevra::serializeWordList(contents));
+    for (const bool text : {false, true}) {
+        std::string out, err;
+        std::vector<std::string> args{"brixo-lng", "dump", list};
+        if (text)
+            args.push_back("--utf8");
+        ASSERT_EQ(runCli(args, out, err), 0) << err;
+        const std::string whole = text ? wordListToTextTsv(contents) : wordListToTsv(contents);
+        ASSERT_GT(whole.size(), size_t(2) << 20);
+        EXPECT_TRUE(out == whole) << "--utf8: " << text;
+    }
 }
 
 TEST(TsvFormat, UnescapeAcceptsUppercaseHexAndRejectsBadEscapes)

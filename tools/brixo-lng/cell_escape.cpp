@@ -2,6 +2,10 @@
 
 #include "tools/brixo-lng/cli.h"
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
 namespace brixo::lng {
 
 namespace {
@@ -19,21 +23,32 @@ int hexValue(char c)
 
 } // namespace
 
-void appendEscapedByte(std::string& out, unsigned char b)
+EscapedBytes::EscapedBytes()
 {
     static const char digits[] = "0123456789abcdef";
-    switch (b) {
-    case '\\': out += "\\\\"; return;
-    case '\t': out += "\\t"; return;
-    case '\r': out += "\\r"; return;
-    case '\n': out += "\\n"; return;
+    for (int b = 0; b < 256; ++b) {
+        const auto set = [&](std::initializer_list<char> chars) {
+            std::copy(chars.begin(), chars.end(), forms[b]);
+            lengths[b] = static_cast<unsigned char>(chars.size());
+        };
+        switch (b) {
+        case '\\': set({'\\', '\\'}); continue;
+        case '\t': set({'\\', 't'}); continue;
+        case '\r': set({'\\', 'r'}); continue;
+        case '\n': set({'\\', 'n'}); continue;
+        }
+        if (b >= 0x20 && b < 0x7F)
+            set({static_cast<char>(b)});
+        else
+            set({'\\', 'x', digits[b >> 4], digits[b & 15]});
     }
-    if (b >= 0x20 && b < 0x7F) {
-        out += static_cast<char>(b);
-        return;
-    }
-    const char hex[4] = {'\\', 'x', digits[b >> 4], digits[b & 15]};
-    out.append(hex, 4);
+}
+
+const EscapedBytes kEscapedBytes;
+
+void appendEscapedByte(std::string& out, unsigned char b)
+{
+    out.append(kEscapedBytes.forms[b], kEscapedBytes.lengths[b]);
 }
 
 size_t readEscape(std::string_view text, size_t at, std::string& out)

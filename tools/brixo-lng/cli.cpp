@@ -59,19 +59,20 @@ std::string overview()
 
 } // namespace
 
-int runCli(const std::vector<std::string>& argv, std::string& out, std::string& err)
+namespace {
+
+int runCommand(const std::vector<std::string>& rest, kevra::ByteSink& out, std::string& err)
 {
-    std::vector<std::string> rest(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
     if (rest.empty()) {
         err += overview();
         return 2;
     }
     if (rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
-        out += overview();
+        out.write(overview());
         return 0;
     }
     if (rest[0] == "--version") {
-        out += "brixo-lng " KEVRA_VERSION_STRING "\n";
+        out.write("brixo-lng " KEVRA_VERSION_STRING "\n");
         return 0;
     }
     for (const auto& c : commands()) {
@@ -79,7 +80,7 @@ int runCli(const std::vector<std::string>& argv, std::string& out, std::string& 
             continue;
         Args args({rest.begin() + 1, rest.end()});
         if (args.wantsHelp()) {
-            out += c.usage + kExitCodes;
+            out.write(c.usage + kExitCodes);
             return 0;
         }
         Output output;
@@ -96,11 +97,32 @@ int runCli(const std::vector<std::string>& argv, std::string& out, std::string& 
             return 1;
         }
         err += output.notes;
-        out += output.text;
+        out.write(output.text);
+        if (output.stream)
+            output.stream(out);
         return output.exitCode;
     }
     err += "brixo-lng: unknown command '" + rest[0] + "' (see 'brixo-lng --help')\n";
     return 2;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& argv, kevra::ByteSink& out, std::string& err)
+{
+    const std::vector<std::string> rest(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+    try {
+        return runCommand(rest, out, err);
+    } catch (const kevra::IoError& e) { // only writing `out` throws past runCommand
+        err += "brixo-lng: standard output: " + std::string(e.what()) + "\n";
+        return 1;
+    }
+}
+
+int runCli(const std::vector<std::string>& argv, std::string& out, std::string& err)
+{
+    kevra::StringSink sink(out);
+    return runCli(argv, sink, err);
 }
 
 } // namespace brixo::lng

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kevra/core/byte_sink.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,10 @@ private:
 // failure never leaves half an answer on standard output.
 struct Output {
     std::string text;
+    // Output too large to hold (a dump of a large list), made while it is
+    // written after `text`, once the command has read and checked all it
+    // needs: it can then only fail to be written.
+    kevra::WriteBytes stream;
     int exitCode = 0; // a command that found something to report (check) sets 1
     std::string notes; // lines for standard error, whatever the outcome
 
@@ -51,7 +57,11 @@ struct Command {
 // Every command the tool knows, in the order `--help` lists them.
 const std::vector<Command>& commands();
 
-// Runs the tool as main() would; returns the exit code.
+// Runs the tool as main() would, its standard output written to `out`;
+// returns the exit code. An error writing `out` is reported as one of
+// standard output.
+int runCli(const std::vector<std::string>& argv, kevra::ByteSink& out, std::string& err);
+// The same with standard output collected in a string.
 int runCli(const std::vector<std::string>& argv, std::string& out, std::string& err);
 
 } // namespace brixo::lng

@@ -4,8 +4,9 @@
 #include "tools/brixo-lng/tsv_format.h"
 #include "tools/brixo-lng/tsv_text.h"
 
-#include "kevra/core/io_error.h"
 #include "kevra/core/wordlist_file.h"
+
+#include <memory>
 
 namespace brixo::lng {
 
@@ -26,22 +27,18 @@ Command dumpCommand()
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--utf8"}});
             a.expectOperands({"FILE"}, 1);
-            const std::string& file = a.operands[0];
-            if (a.has("--utf8") || file == "-") {
-                const auto contents = readContents(file);
-                out.text = a.has("--utf8") ? wordListToTextTsv(contents) : wordListToTsv(contents);
-                return;
-            }
-            // The cells are escaped where they stand in the file's bytes,
-            // into one buffer of about the file's size.
-            aboutFile(inputName(file), [&] {
+            // The list is read and laid out whole first; its cells are then
+            // escaped where they stand and written a piece at a time.
+            struct Input {
                 kevra::ByteBuffer bytes;
                 kevra::WordListLayout layout;
-                if (!kevra::readWordListLayout(file, bytes, layout) || !layout.complete)
-                    throw kevra::IoError(kevra::io_text::ReadBeyondEnd);
-                out.text.reserve(bytes.size() + bytes.size() / 8);
-                appendTsv(out.text, layout);
-            });
+            };
+            auto input = std::make_shared<Input>();
+            readLayout(a.operands[0], input->bytes, input->layout);
+            if (a.has("--utf8"))
+                out.stream = [input](kevra::ByteSink& sink) { writeTextTsv(input->layout, sink); };
+            else
+                out.stream = [input](kevra::ByteSink& sink) { writeTsv(input->layout, sink); };
         },
     };
 }

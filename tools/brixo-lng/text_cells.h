@@ -14,6 +14,13 @@
 namespace brixo::lng {
 
 std::string escapeCellText(std::string_view bytes, kevra::TextEncoding encoding);
+// The same, appended to `out`.
+void appendCellText(std::string& out, std::string_view bytes, kevra::TextEncoding encoding);
+// The same, written at `to` (room for kMostEscapedBytes per byte and
+// kPutSlack); returns the end.
+char* putCellText(char* to, std::string_view bytes, kevra::TextEncoding encoding);
+// The same for a cell known to be valid UTF-8 (a list whose encoding is UTF-8).
+char* putUtf8CellText(char* to, std::string_view bytes);
 
 // The inverse: \xHH is the byte HH of the cell, other text is converted to
 // `encoding`. Throws CliError on a bad escape, text that is not UTF-8, or a

@@ -3,6 +3,9 @@
 #include "tools/brixo-lng/cell_escape.h"
 #include "tools/brixo-lng/cli.h"
 
+#include <algorithm>
+#include <cstring>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -11,46 +14,68 @@ namespace brixo::lng {
 
 namespace {
 
-bool plainByte(unsigned char c)
-{
-    return c >= 0x20 && c < 0x7F && c != '\\';
-}
-
-// How many bytes from `p` on go out as they are, sixteen looked at a step
-// where the processor allows: a dump is mostly such runs.
-size_t plainRun(const char* p, size_t n)
-{
-    size_t i = 0;
 #ifdef __SSE2__
-    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        // Signed bytes: below 0x20 holds the controls and every byte from 0x80.
-        const __m128i escaped = _mm_or_si128(_mm_cmplt_epi8(v, space),
-                                             _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
-        if (const int mask = _mm_movemask_epi8(escaped))
-            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    while (i < n && plainByte(static_cast<unsigned char>(p[i])))
-        ++i;
-    return i;
+// The sixteen bytes of `v` as \xHH each, 64 bytes at `to`.
+void putHex16(char* to, __m128i v)
+{
+    const __m128i nibble = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9), zero = _mm_set1_epi8('0'),
+                  letters = _mm_set1_epi8('a' - '0' - 10);
+    const auto digits = [&](__m128i d) {
+        return _mm_add_epi8(_mm_add_epi8(d, zero), _mm_and_si128(_mm_cmpgt_epi8(d, nine), letters));
+    };
+    const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(v, 4), nibble)), low = digits(_mm_and_si128(v, nibble));
+    const __m128i first = _mm_unpacklo_epi8(high, low), second = _mm_unpackhi_epi8(high, low); // "HL" pairs
+    const __m128i prefix = _mm_set1_epi16(static_cast<short>('\\' | 'x' << 8));
+    auto* out = reinterpret_cast<__m128i*>(to);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(prefix, first));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(prefix, first));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(prefix, second));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(prefix, second));
 }
+#endif
 
 } // namespace
 
+char* putEscaped(char* to, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+#ifdef __SSE2__
+    // Sixteen bytes a step: a run of plain bytes as they are, a run from
+    // 0x80 (a text in another script) as \xHH each, any other byte alone.
+    // What a step writes past what it keeps lies within the room and the
+    // next step writes over it.
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
+    while (p < end) {
+        const auto left = static_cast<size_t>(end - p);
+        const __m128i v = loadSixteen(p, left);
+        // Signed bytes: below 0x20 holds the controls and every byte from 0x80.
+        const auto escaped = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmplt_epi8(v, space), _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)))));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        size_t n = 1;
+        if ((escaped & 1) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+            n = std::min<size_t>(static_cast<size_t>(__builtin_ctz(escaped | 1u << 16)), left);
+            to += n;
+        } else if (high & 1) {
+            putHex16(to, v);
+            n = std::min<size_t>(static_cast<size_t>(__builtin_ctz(~high)), left);
+            to += 4 * n;
+        } else {
+            to = putEscapedByte(to, static_cast<unsigned char>(*p));
+        }
+        p += n;
+    }
+#endif
+    while (p < end)
+        to = putEscapedByte(to, static_cast<unsigned char>(*p++));
+    return to;
+}
+
 void appendEscaped(std::string& out, std::string_view bytes)
 {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        // Runs of plain bytes go in one piece.
-        const size_t run = i + plainRun(bytes.data() + i, bytes.size() - i);
-        out.append(bytes.data() + i, run - i);
-        if (run == bytes.size())
-            break;
-        appendEscapedByte(out, static_cast<unsigned char>(bytes[run]));
-        i = run + 1;
-    }
+    appendPut(out, bytes, putEscaped);
 }
 
 std::string escapeCell(std::string_view bytes)
@@ -81,23 +106,9 @@ std::string wordListToTsv(const kevra::WordListContents& contents)
     return out;
 }
 
-void appendTsv(std::string& out, const kevra::WordListLayout& layout)
+void writeTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink)
 {
-    out += '#';
-    for (const auto& name : layout.languages) {
-        out += '\t';
-        appendEscaped(out, name);
-    }
-    out += '\n';
-    const size_t cells = layout.cellsPerRow();
-    for (size_t first = 0; first < layout.cells.size(); first += cells) {
-        for (size_t c = 0; c < cells; ++c) {
-            if (c > 0)
-                out += '\t';
-            appendEscaped(out, kevra::cellAt(layout.cells[first + c]));
-        }
-        out += '\n';
-    }
+    writeTsvLines(sink, "#", layout, putEscaped);
 }
 
 kevra::WordListContents wordListFromTsv(std::string_view text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <string>
@@ -12,6 +13,9 @@ namespace brixo::lng {
 std::string escapeCell(std::string_view bytes);
 // The same, appended to `out`.
 void appendEscaped(std::string& out, std::string_view bytes);
+// The same, written at `to` (room for kMostEscapedBytes per byte and
+// kPutSlack); returns the end.
+char* putEscaped(char* to, std::string_view bytes);
 
 // The inverse of escapeCell. Throws CliError("bad escape ...") on a backslash
 // that does not start one of the escapes above.
@@ -20,8 +24,9 @@ std::string unescapeCell(std::string_view text);
 // The word list as escaped TSV: "#" and a TAB before each language name on
 // the first line, then one line per row. Every line ends with LF.
 std::string wordListToTsv(const kevra::WordListContents& contents);
-// The same for a word list laid out in its file's bytes, appended to `out`.
-void appendTsv(std::string& out, const kevra::WordListLayout& layout);
+// The same for a word list laid out in its file's bytes, written to `sink`
+// in pieces.
+void writeTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink);
 
 // Reads the text form back. A final LF is optional. Throws CliError naming the
 // line on a wrong cell count or a bad escape.

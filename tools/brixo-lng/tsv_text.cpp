@@ -21,8 +21,19 @@ std::string wordListToTextTsv(const kevra::WordListContents& contents)
     const auto encoding = formats::listEncoding(contents);
     std::string out;
     appendTsvLines(out, encoding == kevra::TextEncoding::Utf8 ? "#" : kWindows1252Mark, contents,
-                   [encoding](std::string& to, std::string_view cell) { to += escapeCellText(cell, encoding); });
+                   [encoding](std::string& to, std::string_view cell) { appendCellText(to, cell, encoding); });
     return out;
+}
+
+void writeTextTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink)
+{
+    // Every cell of a UTF-8 list is valid UTF-8: that is what makes it one.
+    if (formats::listEncoding(layout) == kevra::TextEncoding::Utf8)
+        writeTsvLines(sink, "#", layout, putUtf8CellText);
+    else
+        writeTsvLines(sink, kWindows1252Mark, layout, [](char* to, std::string_view cell) {
+            return putCellText(to, cell, kevra::TextEncoding::Windows1252);
+        });
 }
 
 kevra::WordListContents wordListFromTextTsv(std::string_view text)

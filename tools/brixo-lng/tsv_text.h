@@ -7,6 +7,7 @@
 // one whose cells were converted from Windows-1252. Reading it back gives
 // the same bytes.
 
+#include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <string>
@@ -15,6 +16,9 @@
 namespace brixo::lng {
 
 std::string wordListToTextTsv(const kevra::WordListContents& contents);
+// The same for a word list laid out in its file's bytes, written to `sink`
+// in pieces.
+void writeTextTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink);
 
 // Throws CliError naming the line on a wrong cell count, a bad escape or
 // text the encoding cannot hold.
