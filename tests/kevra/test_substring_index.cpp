@@ -163,6 +163,16 @@ TEST(SubstringIndex, LongRunsGoOnWithFailureLinksOrdinaryTextsDoNot)
     for (const std::string& text : {std::string(5000, 'a'), std::string(5000, 'A') + "b", "zz" + std::string(5000, 'a')})
         EXPECT_EQ(index.bestContained(text), naiveBestContained(entries, text, true)) << text.size();
     EXPECT_TRUE(index.linksBuilt());
+
+    // Past what the walks may read: a walk along "ab" and forty "a" dies at
+    // the last; the link from there skips the start of "ba", which only the
+    // best found inside the skipped stretch holds.
+    const std::vector<std::string> nested = {"ab" + std::string(40, 'a') + "c", "ba", std::string(60, 'a') + "d"};
+    const std::vector<std::string_view> nestedViews(nested.begin(), nested.end());
+    const kevra::SubstringIndex skipping(nestedViews, false);
+    EXPECT_EQ(skipping.bestContained(std::string(4000, 'a') + "ab" + std::string(50, 'a')), 1);
+    EXPECT_EQ(skipping.bestContained(std::string(4000, 'a') + "ac" + std::string(50, 'a')), -1);
+    EXPECT_TRUE(skipping.linksBuilt());
 }
 
 } // namespace
