@@ -7,6 +7,7 @@
 // of "a"s ending in "b", which every position of the text starts to match.
 // Its time grows with the text alone, not with the native string's length.
 
+#include "kevra/core/substring_index.h"
 #include "kevra/core/translation_table.h"
 #include "kevra/translate_reference.h"
 
@@ -185,9 +186,54 @@ void BM_SubstringWorstCase(benchmark::State& state)
     g_worstSeconds[{length, caseSensitive}] = seconds / static_cast<double>(state.iterations());
 }
 
+// The failure links on an ordinary table: their build, their memory and a
+// search with them alone, beside the walks, on the substring texts.
+struct LinksFigures {
+    double buildSeconds = 0, walksNs = 0, linksNs = 0;
+    double trieBytes = 0, linksBytes = 0, nativeBytes = 0;
+};
+std::map<int, LinksFigures> g_links;
+
+void BM_SubstringLinks(benchmark::State& state)
+{
+    const int strings = static_cast<int>(state.range(0));
+    Fixture& f = fixture(strings);
+    std::vector<std::string_view> natives;
+    LinksFigures figures;
+    for (const auto& row : f.contents.rows) {
+        natives.push_back(row[0]);
+        figures.nativeBytes += static_cast<double>(row[0].size());
+    }
+    const auto& texts = f.texts[SubstringHit];
+    double walks = 0, links = 0;
+    size_t lookups = 0;
+    for (auto _ : state) {
+        kevra::SubstringIndex index(natives, true);
+        figures.trieBytes = static_cast<double>(index.memoryBytes());
+        double start = threadSeconds();
+        benchmark::DoNotOptimize(index.bestContainedByLinks(texts[0])); // builds the links
+        figures.buildSeconds += threadSeconds() - start;
+        figures.linksBytes = static_cast<double>(index.memoryBytes()) - figures.trieBytes;
+        start = threadSeconds();
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(index.bestContained(text));
+        walks += threadSeconds() - start;
+        start = threadSeconds();
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(index.bestContainedByLinks(text));
+        links += threadSeconds() - start;
+        lookups += texts.size();
+    }
+    figures.buildSeconds /= static_cast<double>(state.iterations());
+    figures.walksNs = walks * 1e9 / static_cast<double>(lookups);
+    figures.linksNs = links * 1e9 / static_cast<double>(lookups);
+    g_links[strings] = figures;
+}
+
 BENCHMARK(BM_Translate<true>)->Name("Translate/fast")->Apply(sizesAndKinds);
 BENCHMARK(BM_Translate<false>)->Name("Translate/reference")->Apply(sizesAndKinds)->Iterations(20);
 BENCHMARK(BM_SizeRatio)->Name("Translate/fast/100k_vs_10k")->DenseRange(WholeHit, SubstringHit);
+BENCHMARK(BM_SubstringLinks)->Name("Translate/substring_links")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubstringWorstCase)
     ->Name("Translate/substring_worst_case_1MiB")
     ->ArgsProduct({{1000, 100000}, {0, 1}})
@@ -207,6 +253,11 @@ void printSummary()
         std::printf("%-16s %14.0f %14.0f %14.2f %14.0f %14.0f\n", kKindNames[kind], f10, f100,
                     ratio == g_ratio.end() ? 0.0 : ratio->second, r100, f100 > 0 ? r100 / f100 : 0.0);
     }
+    for (const auto& [strings, l] : g_links)
+        std::printf("\nfailure links, %d strings: built in %.1f ms, trie %.2fx the native text, links %.2fx more; "
+                    "a substring hit by the walks %.0f ns, by the links alone %.0f ns\n",
+                    strings, l.buildSeconds * 1e3, l.trieBytes / l.nativeBytes, l.linksBytes / l.nativeBytes, l.walksNs,
+                    l.linksNs);
     if (g_worstSeconds.empty())
         return;
     // Beside an ordinary substring lookup (100,000 strings), in processor time.

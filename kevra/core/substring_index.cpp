@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <numeric>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -488,14 +489,22 @@ std::unique_ptr<SubstringIndex::Links> SubstringIndex::buildLinks() const
             deepest = std::max(deepest, links->anchors[a].depth);
         }
     }
-    // In order of depth (a counting sort): every link leads to a shallower place.
-    std::vector<uint32_t> order(count), starts(static_cast<size_t>(deepest) + 2, 0);
-    for (const Anchor& a : links->anchors)
-        ++starts[a.depth + 1];
-    for (size_t d = 1; d < starts.size(); ++d)
-        starts[d] += starts[d - 1];
-    for (uint32_t a = 0; a < count; ++a)
-        order[starts[links->anchors[a].depth]++] = a;
+    // In order of depth: every link leads to a shallower place. A counting
+    // sort, unless one native string is far longer than all anchors together.
+    std::vector<uint32_t> order(count);
+    if (deepest <= 4 * count + 4096) {
+        std::vector<uint32_t> starts(static_cast<size_t>(deepest) + 2, 0);
+        for (const Anchor& a : links->anchors)
+            ++starts[a.depth + 1];
+        for (size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (uint32_t a = 0; a < count; ++a)
+            order[starts[links->anchors[a].depth]++] = a;
+    } else {
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t a, uint32_t b) { return links->anchors[a].depth < links->anchors[b].depth; });
+    }
 
     for (const uint32_t a : order) {
         Anchor& anchor = links->anchors[a];

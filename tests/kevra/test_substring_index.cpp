@@ -154,13 +154,14 @@ TEST(SubstringIndex, LongRunsGoOnWithFailureLinksOrdinaryTextsDoNot)
 {
     // A run of "a" along a native string of "a"s that ends otherwise: every
     // start matches far. The answer stays that of the naive search either way.
-    const std::vector<std::string> entries = {std::string(300, 'a') + "b", "aaa", "zz"};
+    // (Long enough that its anchors are put in order by comparison.)
+    const std::vector<std::string> entries = {std::string(20000, 'a') + "b", "aaa", "zz"};
     const std::vector<std::string_view> views(entries.begin(), entries.end());
     const kevra::SubstringIndex ordinary(views, true);
     EXPECT_EQ(ordinary.bestContained("xx aaaa zz aaa"), 1);
     EXPECT_FALSE(ordinary.linksBuilt());
     const kevra::SubstringIndex index(views, true);
-    for (const std::string& text : {std::string(5000, 'a'), std::string(5000, 'A') + "b", "zz" + std::string(5000, 'a')})
+    for (const std::string& text : {std::string(25000, 'a'), std::string(25000, 'A') + "b", "zz" + std::string(25000, 'a')})
         EXPECT_EQ(index.bestContained(text), naiveBestContained(entries, text, true)) << text.size();
     EXPECT_TRUE(index.linksBuilt());
 
