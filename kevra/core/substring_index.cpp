@@ -355,11 +355,12 @@ int SubstringIndex::walk(std::string_view text) const
 // The linear search. Walks run in order of their start, one at a time; a walk
 // goes on while the text agrees with the trie and dies where it does not (or,
 // when searching, where nothing below could better what was found). A walk
-// that dies having passed anchor `a` at text position p needs no walk from a
-// start between its own and p - a.failDepth: those end before p, inside the
-// anchor's string, and `a.inside` holds the best they find. The walk from
-// p - a.failDepth has matched the failure place up to p and reads on from
-// there, so at most `kAnchorEvery` bytes of the text are read again per start.
+// that dies having passed anchor `a` at text position p, its failure place
+// f bytes deep, needs no walk from a start between its own and p - f: those
+// end before p, inside the anchor's string, and `a.inside` holds the best
+// they find. The walk from p - f has matched the failure place up to p and
+// reads on from there, so at most `kAnchorEvery` bytes of the text are read
+// again per start.
 //
 // When building (`Build`), `t` is a string of the trie and the search ends
 // where the walk alive at its end stands; nothing is cut short.
@@ -437,7 +438,7 @@ void SubstringIndex::chase(const Links& links, const char* t, size_t m, Cursor& 
             const Anchor& a = links.anchors[c.last];
             found = std::max(found, a.inside);
             c.pos = c.start + a.depth;
-            c.start = c.pos - a.failDepth;
+            c.start = c.pos - failDepth(links, a);
             c.node = a.failNode;
             c.matched = a.failMatched;
             c.last = a.failAnchor;
@@ -524,7 +525,7 @@ std::unique_ptr<SubstringIndex::Links> SubstringIndex::buildLinks() const
         } else {
             const Anchor& b = links->anchors[before];
             c.pos = b.depth;
-            c.start = b.depth - b.failDepth;
+            c.start = b.depth - failDepth(*links, b);
             c.node = b.failNode;
             c.matched = b.failMatched;
             c.last = b.failAnchor;
@@ -533,7 +534,6 @@ std::unique_ptr<SubstringIndex::Links> SubstringIndex::buildLinks() const
         chase<Caseless, true>(*links, string, anchor.depth, c, found);
         anchor.failNode = c.node;
         anchor.failMatched = c.matched;
-        anchor.failDepth = static_cast<uint32_t>(c.pos - c.start);
         anchor.failAnchor = c.last;
         if (a == links->firstAnchor[v] + anchorCount(labelLength(v)) - 1 && (nodes_[v].labelLength & kEnds))
             found = std::max(found, cold_[v].best);

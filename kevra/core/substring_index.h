@@ -99,7 +99,6 @@ private:
         uint32_t depth = 0;      // of the anchor
         uint32_t failNode = 0;   // the longest proper suffix that starts a
         uint32_t failMatched = 0; // native string, as a place
-        uint32_t failDepth = 0;
         uint32_t failAnchor = kNoAnchor; // deepest anchor at or above that place
     };
     struct Links {
@@ -126,6 +125,13 @@ private:
     std::unique_ptr<Links> buildLinks() const;
     const Links& links() const;
     uint32_t labelLength(uint32_t v) const { return nodes_[v].labelLength & ~kEnds; }
+    // Depth of an anchor's failure place: that of the anchor at or above it
+    // and the bytes after that one.
+    uint32_t failDepth(const Links& links, const Anchor& a) const
+    {
+        const uint32_t above = a.failAnchor == kNoAnchor ? 0 : links.anchors[a.failAnchor].depth;
+        return above + (a.failMatched == labelLength(a.failNode) ? 0 : a.failMatched % kAnchorEvery);
+    }
     static uint32_t anchorCount(uint32_t length) { return (length + kAnchorEvery - 1) / kAnchorEvery; }
 
     bool caseless_;
