@@ -2,7 +2,12 @@
 // misses and substring hits per second, the indexed table against the plain
 // step-by-step reference. A summary at the end gives the cost at 100,000
 // relative to 10,000 (ideally 1) and the speed-up over the reference.
+//
+// The substring worst case: a text of 1 MiB of "a" against one native string
+// of "a"s ending in "b", which every position of the text starts to match.
+// Its time grows with the text alone, not with the native string's length.
 
+#include "kevra/core/substring_index.h"
 #include "kevra/core/translation_table.h"
 #include "kevra/translate_reference.h"
 
@@ -143,9 +148,96 @@ void sizesAndKinds(benchmark::internal::Benchmark* b)
             b->Args({strings, kind});
 }
 
+// One native string of `length` - 1 "a" and a "b"; the text is 1 MiB of "a".
+struct WorstCase {
+    kevra::TranslationTable table;
+    std::string text = std::string(1 << 20, 'a');
+
+    explicit WorstCase(int length)
+    {
+        kevra::WordListContents contents;
+        contents.languages = {"XX"};
+        contents.rows.push_back({std::string(static_cast<size_t>(length) - 1, 'a') + "b", "found"});
+        table.load(contents);
+    }
+};
+
+// Seconds per lookup, by (native string length, case sensitive), for the summary.
+std::map<std::pair<int, bool>, double> g_worstSeconds;
+
+void BM_SubstringWorstCase(benchmark::State& state)
+{
+    const int length = static_cast<int>(state.range(0));
+    const bool caseSensitive = state.range(1) != 0;
+    static std::map<int, std::unique_ptr<WorstCase>> all;
+    auto& w = all[length];
+    if (!w)
+        w = std::make_unique<WorstCase>(length);
+    const kevra::TranslateOptions options{true, caseSensitive, true};
+    w->table.Translate("x", 0, 1, options); // builds the indexes outside the timing
+    double seconds = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        std::string result = w->table.Translate(w->text, 0, 1, options);
+        benchmark::DoNotOptimize(result);
+        seconds += threadSeconds() - start;
+    }
+    state.SetLabel(caseSensitive ? "case-sensitive" : "caseless");
+    g_worstSeconds[{length, caseSensitive}] = seconds / static_cast<double>(state.iterations());
+}
+
+// The failure links on an ordinary table: their build, their memory and a
+// search with them alone, beside the walks, on the substring texts.
+struct LinksFigures {
+    double buildSeconds = 0, walksNs = 0, linksNs = 0;
+    double trieBytes = 0, linksBytes = 0, nativeBytes = 0;
+};
+std::map<int, LinksFigures> g_links;
+
+void BM_SubstringLinks(benchmark::State& state)
+{
+    const int strings = static_cast<int>(state.range(0));
+    Fixture& f = fixture(strings);
+    std::vector<std::string_view> natives;
+    LinksFigures figures;
+    for (const auto& row : f.contents.rows) {
+        natives.push_back(row[0]);
+        figures.nativeBytes += static_cast<double>(row[0].size());
+    }
+    const auto& texts = f.texts[SubstringHit];
+    double walks = 0, links = 0;
+    size_t lookups = 0;
+    for (auto _ : state) {
+        kevra::SubstringIndex index(natives, true);
+        figures.trieBytes = static_cast<double>(index.memoryBytes());
+        double start = threadSeconds();
+        benchmark::DoNotOptimize(index.bestContainedByLinks(texts[0])); // builds the links
+        figures.buildSeconds += threadSeconds() - start;
+        figures.linksBytes = static_cast<double>(index.memoryBytes()) - figures.trieBytes;
+        start = threadSeconds();
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(index.bestContained(text));
+        walks += threadSeconds() - start;
+        start = threadSeconds();
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(index.bestContainedByLinks(text));
+        links += threadSeconds() - start;
+        lookups += texts.size();
+    }
+    figures.buildSeconds /= static_cast<double>(state.iterations());
+    figures.walksNs = walks * 1e9 / static_cast<double>(lookups);
+    figures.linksNs = links * 1e9 / static_cast<double>(lookups);
+    g_links[strings] = figures;
+}
+
 BENCHMARK(BM_Translate<true>)->Name("Translate/fast")->Apply(sizesAndKinds);
 BENCHMARK(BM_Translate<false>)->Name("Translate/reference")->Apply(sizesAndKinds)->Iterations(20);
 BENCHMARK(BM_SizeRatio)->Name("Translate/fast/100k_vs_10k")->DenseRange(WholeHit, SubstringHit);
+BENCHMARK(BM_SubstringLinks)->Name("Translate/substring_links")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubstringWorstCase)
+    ->Name("Translate/substring_worst_case_1MiB")
+    ->ArgsProduct({{1000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void printSummary()
 {
@@ -161,6 +253,22 @@ void printSummary()
         std::printf("%-16s %14.0f %14.0f %14.2f %14.0f %14.0f\n", kKindNames[kind], f10, f100,
                     ratio == g_ratio.end() ? 0.0 : ratio->second, r100, f100 > 0 ? r100 / f100 : 0.0);
     }
+    for (const auto& [strings, l] : g_links)
+        std::printf("\nfailure links, %d strings: built in %.1f ms, trie %.2fx the native text, links %.2fx more; "
+                    "a substring hit by the walks %.0f ns, by the links alone %.0f ns\n",
+                    strings, l.buildSeconds * 1e3, l.trieBytes / l.nativeBytes, l.linksBytes / l.nativeBytes, l.walksNs,
+                    l.linksNs);
+    if (g_worstSeconds.empty())
+        return;
+    // Beside an ordinary substring lookup (100,000 strings), in processor time.
+    const auto ordinary = g_nsPerLookup.find({true, SubstringHit, 100000});
+    std::printf("\nsubstring worst case, 1 MiB of \"a\" (thread CPU time per lookup)\n");
+    for (const auto& [key, seconds] : g_worstSeconds)
+        std::printf("  native string of %6d (\"a\"s, then \"b\"), %-14s %10.2f ms  (%.0f ordinary substring hits)\n",
+                    key.first, key.second ? "case-sensitive" : "caseless", seconds * 1e3,
+                    ordinary == g_nsPerLookup.end() ? 0.0 : seconds * 1e9 / ordinary->second);
+    if (ordinary != g_nsPerLookup.end())
+        std::printf("  ordinary substring hit, 100,000 strings: %.0f ns\n", ordinary->second);
 }
 
 } // namespace

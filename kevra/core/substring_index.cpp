@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <numeric>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -20,6 +21,13 @@ namespace {
 // Walks taken in turns: their cache misses overlap. Four did best on tables
 // of 10,000 and 100,000 strings; two and six cost more.
 constexpr int kWalks = 4;
+
+// Bytes the walks from every position may read, per byte of the text and
+// once, before a lookup goes on in linear time. Ordinary texts read about one
+// per byte (1.2 at most in the benchmarks); a text that runs along native
+// strings far reads up to their length per byte.
+constexpr size_t kWalkBytesPerByte = 4;
+constexpr size_t kWalkBytesFirst = 4096;
 
 // A key as the build sees it: everything it needs in one place, so that the
 // passes in sorted order seldom go back to the key's bytes (they lie all over
@@ -265,6 +273,9 @@ int SubstringIndex::walk(std::string_view text) const
     const char* t = text.data();
     const size_t m = text.size();
     uint64_t found = 0;
+    // Bytes the walks may still read before the linear search takes over.
+    const size_t budget = kWalkBytesFirst + kWalkBytesPerByte * m;
+    size_t spent = 0;
     // One step of a walk: through node `v` from text position `pos`; false
     // where the walk ends. The next node is asked for at once, so that its
     // fetch overlaps the other walk's step.
@@ -285,10 +296,13 @@ int SubstringIndex::walk(std::string_view text) const
             const char* label = cold_[v].label;
             while (j < length && fold(t[pos + j]) == fold(label[j]))
                 ++j;
-            if (j < length)
+            if (j < length) {
+                spent += j;
                 return false;
+            }
         }
         pos += length;
+        spent += length;
         if (node.labelLength & kEnds)
             found = std::max(found, cold_[v].best);
         if (pos == m || node.childCount == 0)
@@ -323,6 +337,8 @@ int SubstringIndex::walk(std::string_view text) const
             ++live;
         if (live == 0)
             break;
+        if (spent > budget) // the walks run along native strings far
+            return searchByLinks<Caseless>(text, found);
         for (int w = 0; w < live;) {
             if (step(v[w], pos[w])) {
                 ++w;
@@ -336,6 +352,219 @@ int SubstringIndex::walk(std::string_view text) const
     return found == 0 ? -1 : static_cast<int>(found & 0xFFFFFFFFu);
 }
 
+// The linear search. Walks run in order of their start, one at a time; a walk
+// goes on while the text agrees with the trie and dies where it does not (or,
+// when searching, where nothing below could better what was found). A walk
+// that dies having passed anchor `a` at text position p, its failure place
+// f bytes deep, needs no walk from a start between its own and p - f: those
+// end before p, inside the anchor's string, and `a.inside` holds the best
+// they find. The walk from p - f has matched the failure place up to p and
+// reads on from there, so at most `kAnchorEvery` bytes of the text are read
+// again per start.
+//
+// When building (`Build`), `t` is a string of the trie and the search ends
+// where the walk alive at its end stands; nothing is cut short.
+template <bool Caseless, bool Build>
+void SubstringIndex::chase(const Links& links, const char* t, size_t m, Cursor& c, uint64_t& found) const
+{
+    const auto fold = [](char ch) { return static_cast<unsigned char>(Caseless ? foldAscii(ch) : ch); };
+    for (;;) {
+        while (c.pos < m) {
+            const unsigned char byte = fold(t[c.pos]);
+            const uint32_t v = c.node;
+            if (c.matched == labelLength(v)) { // at a node (or the root): choose a child
+                uint32_t child;
+                if (v == 0) {
+                    child = rootChild_[byte];
+                    if (child == 0)
+                        break;
+                } else {
+                    const Node& node = nodes_[v];
+                    const int k = node.childCount == 0
+                                      ? -1
+                                      : childWith(firstByte_.data() + node.firstChild, node.childCount, byte);
+                    if (k < 0)
+                        break;
+                    child = node.firstChild + static_cast<uint32_t>(k);
+                }
+                if (!Build && nodes_[child].longest < (found >> 32))
+                    break; // nothing below could better what was found
+                c.node = child;
+                c.matched = 1;
+                ++c.pos;
+            } else {
+                // Along the edge up to its next anchor, a byte at a time.
+                const uint32_t length = labelLength(v);
+                const uint32_t stop = std::min(length, (c.matched / kAnchorEvery + 1) * kAnchorEvery);
+                const char* label = cold_[v].label;
+                uint32_t j = c.matched;
+                const char* text = t + c.pos - j;
+                const uint32_t most = static_cast<uint32_t>(std::min<size_t>(stop, j + (m - c.pos)));
+                for (; j + 8 <= most; j += 8) { // eight bytes at once
+                    uint64_t x, y;
+                    std::memcpy(&x, text + j, 8);
+                    std::memcpy(&y, label + j, 8);
+                    if (const uint64_t differ = Caseless ? foldAsciiWord(x) ^ foldAsciiWord(y) : x ^ y) {
+                        if constexpr (std::endian::native == std::endian::little)
+                            j += static_cast<uint32_t>(std::countr_zero(differ) / 8);
+                        break;
+                    }
+                }
+                while (j < most && fold(text[j]) == fold(label[j]))
+                    ++j;
+                c.pos += j - c.matched;
+                c.matched = j;
+                if (j != stop)
+                    break; // a byte that differs, or the text's end
+            }
+            const uint32_t length = labelLength(c.node);
+            if (c.matched == length) {
+                c.last = links.firstAnchor[c.node] + anchorCount(length) - 1;
+                if (nodes_[c.node].labelLength & kEnds)
+                    found = std::max(found, cold_[c.node].best);
+            } else if (c.matched % kAnchorEvery == 0) {
+                c.last = links.firstAnchor[c.node] + c.matched / kAnchorEvery - 1;
+            }
+        }
+        if (Build && c.pos == m)
+            return; // the walk alive at the end
+        // The walk dies: the next one to run.
+        if (c.last == kNoAnchor) {
+            ++c.start;
+            c.pos = c.start;
+            c.node = 0;
+            c.matched = 0;
+        } else {
+            const Anchor& a = links.anchors[c.last];
+            found = std::max(found, a.inside);
+            c.pos = c.start + a.depth;
+            c.start = c.pos - failDepth(links, a);
+            c.node = a.failNode;
+            c.matched = a.failMatched;
+            c.last = a.failAnchor;
+        }
+        if (!Build && (c.start >= m || m - c.start + slack_ < (found >> 32)))
+            return; // no later start can better what was found
+    }
+}
+
+// The failure links of every anchor, in order of depth: an anchor's link is
+// where the search over its string, resumed from the anchor before it on its
+// path, stands at the end, and what that search finds is its `inside`. Each
+// string of the trie is read once along its path (and again at most
+// `kAnchorEvery` bytes per skipped start), so the build is linear in the
+// native strings.
+template <bool Caseless>
+std::unique_ptr<SubstringIndex::Links> SubstringIndex::buildLinks() const
+{
+    auto links = std::make_unique<Links>();
+    const auto n = static_cast<uint32_t>(nodes_.size());
+    // Depths and parents: a node's children are written before it, so going
+    // down from the highest number meets every parent before its children
+    // (the root's children come last).
+    std::vector<uint32_t> depth(n, 0), parent(n, 0);
+    const auto visit = [&](uint32_t v) {
+        for (uint32_t c = nodes_[v].firstChild; c < nodes_[v].firstChild + nodes_[v].childCount; ++c) {
+            depth[c] = depth[v] + labelLength(c);
+            parent[c] = v;
+        }
+    };
+    visit(0);
+    for (uint32_t v = n; v-- > 1;)
+        visit(v);
+    links->firstAnchor.assign(n, 0);
+    size_t count = 0;
+    for (uint32_t v = 1; v < n; ++v) {
+        links->firstAnchor[v] = static_cast<uint32_t>(count);
+        count += anchorCount(labelLength(v));
+    }
+    links->anchors.resize(count);
+    std::vector<uint32_t> anchorNode(count);
+    uint32_t deepest = 0;
+    for (uint32_t v = 1; v < n; ++v) {
+        const uint32_t length = labelLength(v), anchors = anchorCount(length);
+        for (uint32_t k = 0; k < anchors; ++k) {
+            const uint32_t a = links->firstAnchor[v] + k;
+            links->anchors[a].depth = depth[v] - length + std::min(length, (k + 1) * kAnchorEvery);
+            anchorNode[a] = v;
+            deepest = std::max(deepest, links->anchors[a].depth);
+        }
+    }
+    // In order of depth: every link leads to a shallower place. A counting
+    // sort, unless one native string is far longer than all anchors together.
+    std::vector<uint32_t> order(count);
+    if (deepest <= 4 * count + 4096) {
+        std::vector<uint32_t> starts(static_cast<size_t>(deepest) + 2, 0);
+        for (const Anchor& a : links->anchors)
+            ++starts[a.depth + 1];
+        for (size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (uint32_t a = 0; a < count; ++a)
+            order[starts[links->anchors[a].depth]++] = a;
+    } else {
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t a, uint32_t b) { return links->anchors[a].depth < links->anchors[b].depth; });
+    }
+
+    for (const uint32_t a : order) {
+        Anchor& anchor = links->anchors[a];
+        const uint32_t v = anchorNode[a];
+        const uint32_t above = depth[v] - labelLength(v); // the parent's depth
+        // The anchor's string lies whole where the node's edge starts in a key.
+        const char* string = cold_[v].label - above;
+        uint32_t before = kNoAnchor; // the anchor before it on its path
+        if (a > links->firstAnchor[v])
+            before = a - 1;
+        else if (parent[v] != 0)
+            before = links->firstAnchor[parent[v]] + anchorCount(labelLength(parent[v])) - 1;
+        Cursor c;
+        uint64_t found = 0;
+        if (before == kNoAnchor) {
+            c.start = c.pos = 1;
+        } else {
+            const Anchor& b = links->anchors[before];
+            c.pos = b.depth;
+            c.start = b.depth - failDepth(*links, b);
+            c.node = b.failNode;
+            c.matched = b.failMatched;
+            c.last = b.failAnchor;
+            found = b.inside;
+        }
+        chase<Caseless, true>(*links, string, anchor.depth, c, found);
+        anchor.failNode = c.node;
+        anchor.failMatched = c.matched;
+        anchor.failAnchor = c.last;
+        if (a == links->firstAnchor[v] + anchorCount(labelLength(v)) - 1 && (nodes_[v].labelLength & kEnds))
+            found = std::max(found, cold_[v].best);
+        anchor.inside = found;
+    }
+    return links;
+}
+
+const SubstringIndex::Links& SubstringIndex::links() const
+{
+    std::call_once(linksOnce_, [&] { links_ = caseless_ ? buildLinks<true>() : buildLinks<false>(); });
+    return *links_;
+}
+
+// The linear search over the whole text; `found` (from walks cut short) only
+// cuts walks short.
+template <bool Caseless>
+int SubstringIndex::searchByLinks(std::string_view text, uint64_t found) const
+{
+    Cursor c;
+    if (!text.empty())
+        chase<Caseless, false>(links(), text.data(), text.size(), c, found);
+    return found == 0 ? -1 : static_cast<int>(found & 0xFFFFFFFFu);
+}
+
+int SubstringIndex::bestContainedByLinks(std::string_view text) const
+{
+    text = text.substr(0, text.find('\0'));
+    return caseless_ ? searchByLinks<true>(text, 0) : searchByLinks<false>(text, 0);
+}
+
 int SubstringIndex::bestContained(std::string_view text) const
 {
     text = text.substr(0, text.find('\0'));
@@ -344,8 +573,11 @@ int SubstringIndex::bestContained(std::string_view text) const
 
 size_t SubstringIndex::memoryBytes() const
 {
+    size_t links = 0;
+    if (links_)
+        links = links_->firstAnchor.capacity() * sizeof(uint32_t) + links_->anchors.capacity() * sizeof(Anchor);
     return sizeof *this + nodes_.capacity() * sizeof(Node) + cold_.capacity() * sizeof(Cold)
-           + firstByte_.capacity();
+           + firstByte_.capacity() + links;
 }
 
 } // namespace kevra

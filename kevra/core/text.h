@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ inline char foldAscii(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 std::string foldAscii(std::string_view text);
+// The same in eight bytes at once; bytes from 0x80 stay as they are.
+inline uint64_t foldAsciiWord(uint64_t x)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    const uint64_t low7 = x & ~kHighBits;
+    const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;
+    const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes;
+    const uint64_t lower = atLeastA & ~aboveZ & ~x & kHighBits;
+    return x - (lower >> 2);
+}
 bool equalFolded(std::string_view a, std::string_view b);
 
 // Every occurrence of `pattern` replaced by `replacement`, scanning left to

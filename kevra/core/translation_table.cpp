@@ -14,19 +14,6 @@ namespace kevra {
 
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101u;
-constexpr uint64_t kHighBits = 0x8080808080808080u;
-
-// a-z to A-Z in eight bytes at once; bytes from 0x80 stay as they are.
-uint64_t foldWord(uint64_t x)
-{
-    const uint64_t low7 = x & ~kHighBits;
-    const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;
-    const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes;
-    const uint64_t lower = atLeastA & ~aboveZ & ~x & kHighBits;
-    return x - (lower >> 2);
-}
-
 uint64_t load64(const char* p)
 {
     uint64_t w;
@@ -72,7 +59,7 @@ bool equalFoldedWords(std::string_view a, std::string_view b)
         return equalFolded(a, b);
     const auto same = [](const char* p, const char* q) {
         const uint64_t x = load64(p), y = load64(q);
-        return x == y || foldWord(x) == foldWord(y);
+        return x == y || foldAsciiWord(x) == foldAsciiWord(y);
     };
     for (size_t i = 0; i + 8 < n; i += 8)
         if (!same(a.data() + i, b.data() + i))
@@ -94,7 +81,7 @@ uint64_t hashText(std::string_view s, bool caseless)
 {
     uint64_t h = s.size() * 0xC2B2AE3D27D4EB4Fu;
     forEachWord(s.data(), s.size(), [&](uint64_t w) {
-        h = (h ^ (caseless ? foldWord(w) : w)) * 0x9E3779B97F4A7C15u;
+        h = (h ^ (caseless ? foldAsciiWord(w) : w)) * 0x9E3779B97F4A7C15u;
         h ^= h >> 32;
     });
     h ^= h >> 29;

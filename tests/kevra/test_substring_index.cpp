@@ -94,10 +94,86 @@ TEST(SubstringIndex, AgreesWithTheNaiveSearchOnGeneratedEntries)
             std::string probe = text(2);
             for (size_t n = pick(3); n > 0 && !entries.empty(); --n)
                 probe += entries[pick(entries.size())] + text(2);
-            ASSERT_EQ(caseless.bestContained(probe), naiveBestContained(entries, probe, true)) << "round " << round;
-            ASSERT_EQ(exact.bestContained(probe), naiveBestContained(entries, probe, false)) << "round " << round;
+            const int wantCaseless = naiveBestContained(entries, probe, true);
+            const int wantExact = naiveBestContained(entries, probe, false);
+            ASSERT_EQ(caseless.bestContained(probe), wantCaseless) << "round " << round;
+            ASSERT_EQ(exact.bestContained(probe), wantExact) << "round " << round;
+            ASSERT_EQ(caseless.bestContainedByLinks(probe), wantCaseless) << "round " << round;
+            ASSERT_EQ(exact.bestContainedByLinks(probe), wantExact) << "round " << round;
         }
     }
+}
+
+TEST(SubstringIndex, FailureLinksAgreeWithTheNaiveSearchOnPeriodicTexts)
+{
+    // Texts that run along native strings far, where the search follows its
+    // failure links: runs of a few periods ("a", "ab", "aab", "abaab", in
+    // both cases, with UTF-8 and Windows-1252 letters that folding leaves
+    // alone), entries that are powers of those periods nested in each other,
+    // longer than an anchor's stretch and cut anywhere, some with a zero byte
+    // and a tail that ranks them.
+    const std::vector<std::string> periods = {"a", "A", "ab", "aB", "aab", "abaab", "\xC3\xA9" "a", "\xE9" "a", "a\xE9\xC9"};
+    std::mt19937 rng(11);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    const auto run = [&](size_t most) {
+        const std::string& period = periods[pick(periods.size())];
+        std::string s;
+        for (size_t n = 1 + pick(most); n > 0; --n)
+            s += period;
+        return s.substr(pick(period.size())); // starting anywhere in the period
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> entries;
+        for (size_t k = 1 + pick(round < 30 ? 4 : 40); k > 0; --k) {
+            std::string entry = run(pick(4) == 0 ? 120 : 12);
+            if (pick(3) == 0)
+                entry += periods[pick(periods.size())].substr(0, 1) + "b"; // ends off the period
+            if (pick(10) == 0)
+                entry += "\0tail"s;
+            entries.push_back(entry);
+        }
+        const std::vector<std::string_view> views(entries.begin(), entries.end());
+        const kevra::SubstringIndex caseless(views, true), exact(views, false);
+        for (int i = 0; i < 40; ++i) {
+            std::string text = run(pick(2) == 0 ? 400 : 40);
+            if (pick(2) == 0)
+                text += "b" + run(60);
+            if (pick(4) == 0)
+                text += entries[pick(entries.size())];
+            const int wantCaseless = naiveBestContained(entries, text, true);
+            const int wantExact = naiveBestContained(entries, text, false);
+            ASSERT_EQ(caseless.bestContainedByLinks(text), wantCaseless) << "round " << round << " text " << text;
+            ASSERT_EQ(exact.bestContainedByLinks(text), wantExact) << "round " << round << " text " << text;
+            ASSERT_EQ(caseless.bestContained(text), wantCaseless) << "round " << round << " text " << text;
+            ASSERT_EQ(exact.bestContained(text), wantExact) << "round " << round << " text " << text;
+        }
+    }
+}
+
+TEST(SubstringIndex, LongRunsGoOnWithFailureLinksOrdinaryTextsDoNot)
+{
+    // A run of "a" along a native string of "a"s that ends otherwise: every
+    // start matches far. The answer stays that of the naive search either way.
+    // (Long enough that its anchors are put in order by comparison.)
+    const std::vector<std::string> entries = {std::string(20000, 'a') + "b", "aaa", "zz"};
+    const std::vector<std::string_view> views(entries.begin(), entries.end());
+    const kevra::SubstringIndex ordinary(views, true);
+    EXPECT_EQ(ordinary.bestContained("xx aaaa zz aaa"), 1);
+    EXPECT_FALSE(ordinary.linksBuilt());
+    const kevra::SubstringIndex index(views, true);
+    for (const std::string& text : {std::string(25000, 'a'), std::string(25000, 'A') + "b", "zz" + std::string(25000, 'a')})
+        EXPECT_EQ(index.bestContained(text), naiveBestContained(entries, text, true)) << text.size();
+    EXPECT_TRUE(index.linksBuilt());
+
+    // Past what the walks may read: a walk along "ab" and forty "a" dies at
+    // the last; the link from there skips the start of "ba", which only the
+    // best found inside the skipped stretch holds.
+    const std::vector<std::string> nested = {"ab" + std::string(40, 'a') + "c", "ba", std::string(60, 'a') + "d"};
+    const std::vector<std::string_view> nestedViews(nested.begin(), nested.end());
+    const kevra::SubstringIndex skipping(nestedViews, false);
+    EXPECT_EQ(skipping.bestContained(std::string(4000, 'a') + "ab" + std::string(50, 'a')), 1);
+    EXPECT_EQ(skipping.bestContained(std::string(4000, 'a') + "ac" + std::string(50, 'a')), -1);
+    EXPECT_TRUE(skipping.linksBuilt());
 }
 
 } // namespace

@@ -135,6 +135,79 @@ TEST(TranslateAgainstReference, LargerTablesWithWideBranching)
     compareOnGeneratedCases(pieces, kevra::TextEncoding::Windows1252, 7, 6, 1500);
 }
 
+// Texts that run along native strings far, so that the search goes on with
+// its failure links: each table's native strings are powers of a few short
+// periods (made of the pieces, so caseless letters, "&" and non-ASCII bytes
+// in both encodings), nested in each other and longer than the stretch the
+// links are anchored by; the texts are long runs of the same periods in
+// either case, now and then broken by another piece, a "&" or a native
+// string. Short native strings, which such a text may hold only where a
+// period breaks, are among them.
+void compareOnPeriodicTexts(const std::vector<std::string>& pieces, kevra::TextEncoding expectedEncoding, unsigned seed)
+{
+    Generator gen(seed);
+    const auto piece = [&] { return pieces[static_cast<size_t>(gen.pick(static_cast<int>(pieces.size())))]; };
+    const auto swapCase = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : (c >= 'A' && c <= 'Z' ? c + 32 : c));
+        return s;
+    };
+    int tablesOfThatEncoding = 0;
+    const int rounds = 24;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::string> periods;
+        for (int n = 1 + gen.pick(3); n > 0; --n) {
+            std::string period;
+            for (int k = 1 + gen.pick(3); k > 0; --k)
+                period += piece();
+            periods.push_back(period);
+        }
+        const auto run = [&](int most) {
+            const std::string& period = periods[static_cast<size_t>(gen.pick(static_cast<int>(periods.size())))];
+            std::string s;
+            for (int n = 1 + gen.pick(most); n > 0; --n)
+                s += gen.chance(20) ? swapCase(period) : period;
+            return s.substr(static_cast<size_t>(gen.pick(static_cast<int>(period.size()))));
+        };
+        kevra::WordListContents contents;
+        contents.languages = {"L0", "L1"};
+        for (int k = 1 + gen.pick(12); k > 0; --k) {
+            // Short ones too, found only inside a stretch that the links skip.
+            std::string native = gen.chance(30) ? piece() + piece() : run(gen.chance(30) ? 80 : 12);
+            if (gen.chance(40))
+                native += piece();
+            contents.rows.push_back({native, gen.text(pieces, 3), gen.text(pieces, 3)});
+        }
+        const auto ref = reference::fromContents(contents);
+        kevra::TranslationTable fast;
+        fast.load(contents);
+        tablesOfThatEncoding += fast.encoding() == expectedEncoding;
+        for (int i = 0; i < 20; ++i) {
+            std::string text;
+            for (int n = 1 + gen.pick(4); n > 0; --n) {
+                text += run(gen.chance(50) ? 600 : 60);
+                if (gen.chance(50))
+                    text += gen.chance(30) ? "&" : piece();
+                if (gen.chance(20))
+                    text += contents.rows[static_cast<size_t>(gen.pick(static_cast<int>(contents.rows.size())))][0];
+            }
+            const int target = gen.pick(3);
+            const kevra::TranslateOptions o{gen.chance(50), gen.chance(50), true};
+            const std::string expected = reference::Translate(ref, text, 0, target, o);
+            ASSERT_EQ(show(fast.Translate(text, 0, target, o)), show(expected))
+                << "text «" << show(text) << "» target " << target << " filter " << o.filterSymbols
+                << " caseSensitive " << o.caseSensitive << " round " << round;
+        }
+    }
+    EXPECT_GT(tablesOfThatEncoding, rounds / 2);
+}
+
+TEST(TranslateAgainstReference, PeriodicTextsAlongLongNativeStrings)
+{
+    compareOnPeriodicTexts(kUtf8Pieces, kevra::TextEncoding::Utf8, 21);
+    compareOnPeriodicTexts(kAnsiPieces, kevra::TextEncoding::Windows1252, 22);
+}
+
 TEST(TranslateAgainstReference, ReferenceGivesTheWorkedResults)
 {
     // The reference itself must read the steps right, or the comparison proves nothing.
