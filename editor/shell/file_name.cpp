@@ -1,5 +1,9 @@
 #include "editor/shell/file_name.h"
 
+#include <cerrno>
+#include <string>
+#include <unistd.h>
+
 namespace brixo {
 
 namespace {
@@ -120,6 +124,32 @@ QStringList ParamsFromArgv(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i)
         params += FileNameFromBytes(QByteArray(argv[i]));
     return params;
+}
+
+QString AbsoluteFileName(const QString& name)
+{
+    if (name.isEmpty())
+        return name;
+    QByteArray path = FileNameToBytes(name);
+    if (!path.startsWith('/')) {
+        // The folder as the system names it, bytes and all.
+        std::string folder(4096, '\0');
+        while (!::getcwd(folder.data(), folder.size())) {
+            if (errno != ERANGE)
+                return name;
+            folder.resize(folder.size() * 2);
+        }
+        path = QByteArray(folder.c_str()) + '/' + path;
+    }
+    QByteArray out;
+    for (const QByteArray& step : path.split('/')) {
+        if (step.isEmpty() || step == ".")
+            continue;
+        out += '/' + step;
+    }
+    if (out.isEmpty() || path.endsWith('/'))
+        out += '/';
+    return FileNameFromBytes(out);
 }
 
 } // namespace brixo

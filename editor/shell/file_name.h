@@ -19,6 +19,11 @@ QByteArray FileNameToBytes(const QString& name);
 // name a different file.
 bool FileNameIsText(const QString& name);
 
+// The name as a path from the root: a relative one joined to the current
+// folder, with "." steps and doubled slashes left out ("..", which a link
+// may take elsewhere, stays). Empty stays empty.
+QString AbsoluteFileName(const QString& name);
+
 // The parameters after the program's name, as file names.
 QStringList ParamsFromArgv(int argc, const char* const* argv);
 

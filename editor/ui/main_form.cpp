@@ -405,7 +405,7 @@ void TForm1::documentReplaced(bool newEncoding)
 
 void TForm1::documentRestored(WordList restored)
 {
-    const DocumentChange change = compareDocuments(Document, restored);
+    DocumentChange change = compareDocuments(Document, restored);
     if (change.rebuilt()) {
         const bool sameLanguages = restored.languageCount() == Document.languageCount();
         fitterOf(RzListView2)->rebuildInPlace([&] {
@@ -429,6 +429,11 @@ void TForm1::documentRestored(WordList restored)
         strings_->insertRows(change.rowsAt, change.rowsInserted, takeOver);
     } else if (change.rowsRemoved > 0) {
         strings_->removeRowRange(change.rowsAt, change.rowsRemoved, takeOver);
+    } else if (!change.changedRows.empty() && strings_->isFiltered()) {
+        // The rows may come back in another order (an undo across a sort):
+        // the filter follows them rather than the places they had.
+        strings_->replaceRows(takeOver, [this](const std::vector<int>& rows) { return filteredAmong(rows); });
+        change.changedRows.clear();
     } else {
         takeOver();
     }

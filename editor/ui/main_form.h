@@ -21,6 +21,9 @@
 
 class QAction;
 class TKevra;
+namespace kevra {
+class IoError;
+}
 class QActionGroup;
 class QDialog;
 class QMenu;
@@ -181,6 +184,16 @@ public:
 
     // --- editing commands ---
     void StoreUndo();
+    // Whether the list can take a text the user typed. When its encoding
+    // lacks characters of it, the user chooses (main_form_typed_text.cpp):
+    // convert the list to UTF-8 with the edit, or give the edit up.
+    enum class TypedText { Fits, ConvertFirst, Cancelled };
+    TypedText checkTyped(const QString& text);
+    // The undo step of an edit of typed text, which converts the list first
+    // when the user chose so: the conversion and the edit are one step.
+    void StoreUndoFor(TypedText typed);
+    // Every name and cell as UTF-8, shown as UTF-8; takes no undo step.
+    void convertListToUtf8();
     void updateUndoButtons();
     void SpeedButton4Click(); // new language
     void RzListView1DblClick(); // rename language
@@ -233,6 +246,9 @@ private:
     void buildProgress();
     void padHeaders();      // main_form_look.cpp
     std::optional<std::vector<int>> filteredRows();
+    std::optional<FilterCriteria> activeFilter() const; // none: every row is shown
+    std::vector<int> rowsPassing(const FilterCriteria& criteria, const std::vector<int>* candidates) const;
+    std::vector<int> filteredAmong(const std::vector<int>& candidates) const;
     void updateFindCount();
     void buildToolsItems(); // main_form_tools_commands.cpp
     LineEnds lineEnds() const; // as the Tools menu's option says
@@ -245,6 +261,7 @@ private:
                       const QString& icon);
 
     void showError(const QString& text);
+    void showFileError(const QString& fileName, const kevra::IoError& error);
     MessageAnswer ask(MessageKind kind, const QString& text, MessageButtons buttons);
     SaveOutcome saveAs();
     bool offerToSaveBeforeDiscarding();

@@ -88,7 +88,7 @@ std::vector<int> TForm1::tickedLanguages() const
 
 void TForm1::StoreUndo()
 {
-    UndoStates.StoreUndo(Document);
+    UndoStates.StoreUndo(Document, Encoding);
     updateUndoButtons();
 }
 
@@ -121,8 +121,11 @@ void TForm1::SpeedButton4Click()
         UpdateList();
         return;
     }
+    const TypedText typed = checkTyped(dialog.text());
+    if (typed == TypedText::Cancelled)
+        return;
     // The snapshot comes before the test: a refused name still costs a step.
-    StoreUndo();
+    StoreUndoFor(typed);
     std::string name = languageNameFromInput(toCell(dialog.text()));
     if (languageNameTaken(Document, name)) {
         showError(Translate(QStringLiteral("Language already exists!")));
@@ -146,7 +149,10 @@ void TForm1::RzListView1DblClick()
     dialog.setText(fromCell(Document.languageName(selected)));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    StoreUndo();
+    const TypedText typed = checkTyped(dialog.text());
+    if (typed == TypedText::Cancelled)
+        return;
+    StoreUndoFor(typed);
     std::string name = languageNameFromInput(toCell(dialog.text()));
     if (languageNameTaken(Document, name, selected)) {
         showError(Translate(QStringLiteral("Language already exists!")));
@@ -184,12 +190,18 @@ void TForm1::SpeedButton3Click()
     TranslateFromNative(*Kevra1, &dialog);
     dialog.setWindowTitle(Translate(QStringLiteral("String name")));
     if (runDialog(dialog) == QDialog::Accepted) {
-        std::string text = toCell(fromEditText(dialog.Memo1->text()));
-        if (nativeStringExistsIgnoringCaseAz(Document, text)) {
+        const QString typedText = fromEditText(dialog.Memo1->text());
+        const TypedText typed = checkTyped(typedText);
+        if (typed == TypedText::Cancelled)
+            return;
+        // A text with a character Windows-1252 lacks is in no cell of such a
+        // list, whatever the case of its letters: only a fitting one is tested.
+        if (typed == TypedText::Fits && nativeStringExistsIgnoringCaseAz(Document, toCell(typedText))) {
             showError(Translate(QStringLiteral("String already exists!")));
             return;
         }
-        StoreUndo();
+        StoreUndoFor(typed);
+        std::string text = toCell(typedText);
         strings_->appendRows(1, [&] { Document.appendRow(std::move(text)); });
         Modified = true;
     }
@@ -207,7 +219,10 @@ void TForm1::Rename2Click()
     dialog.setText(fromCell(Document.native(row)));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    StoreUndo();
+    const TypedText typed = checkTyped(dialog.text());
+    if (typed == TypedText::Cancelled)
+        return;
+    StoreUndoFor(typed);
     Document.setNative(row, toCell(dialog.text()));
     strings_->rowChanged(row);
     Modified = true;
@@ -245,8 +260,12 @@ void TForm1::RzListView2DblClick()
     dialog.Memo1->moveCursor(QTextCursor::End);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    StoreUndo();
-    translateRow(Document, row, ticked, toCell(fromEditText(dialog.Memo1->text())));
+    const QString text = fromEditText(dialog.Memo1->text());
+    const TypedText typed = checkTyped(text);
+    if (typed == TypedText::Cancelled)
+        return;
+    StoreUndoFor(typed);
+    translateRow(Document, row, ticked, toCell(text));
     strings_->rowChanged(row);
     Modified = true;
 }
@@ -255,19 +274,27 @@ void TForm1::RzListView2DblClick()
 
 // The ring steps a copy (which shares every row) so that the views can be
 // told how the list changes before it does.
+// A state comes back in the encoding its texts were edited in (across a
+// conversion to UTF-8, the other one).
 void TForm1::SpeedButton7Click()
 {
     WordList restored = Document;
-    if (UndoStates.Undo(restored))
+    CellEncoding encoding = Encoding;
+    if (UndoStates.Undo(restored, &encoding)) {
+        setEncoding(encoding);
         documentRestored(std::move(restored));
+    }
     updateUndoButtons();
 }
 
 void TForm1::SpeedButton6Click()
 {
     WordList restored = Document;
-    if (UndoStates.Redo(restored))
+    CellEncoding encoding = Encoding;
+    if (UndoStates.Redo(restored, &encoding)) {
+        setEncoding(encoding);
         documentRestored(std::move(restored));
+    }
     updateUndoButtons();
 }
 
@@ -307,7 +334,7 @@ void TForm1::Importstrings1Click()
     try {
         bytes = kevra::readFileBytes(localPath(OpenDialog2->FileName));
     } catch (const kevra::IoError& e) {
-        showError(QString::fromUtf8(e.what()));
+        showFileError(OpenDialog2->FileName, e);
         return;
     }
     ImportResult result = importTextLines(Document, bytes, lineEnds());
@@ -333,18 +360,21 @@ void TForm1::ScanDelphi45projectforstringsDPRfiles1Click()
 {
     if (!prompter_->chooseOpenFiles(this, *OpenDialog3))
         return;
-    // No undo step and no modified mark: the scan only offers candidates.
+    // No undo step; but rows it added are changes like any other, which a
+    // save must offer to keep.
     SourceScanner scanner(Document);
     for (const QString& file : OpenDialog3->Files) {
         std::vector<std::string> found;
         try {
             found = scanner.scanFile(localPath(file), lineEnds());
         } catch (const kevra::IoError& e) {
-            showError(QString::fromUtf8(e.what()));
+            showFileError(file, e);
             break;
         }
         const int count = static_cast<int>(found.size());
         strings_->appendRows(count, [&] { Document.appendRows(std::move(found)); });
+        if (count > 0)
+            Modified = true;
     }
 }
 

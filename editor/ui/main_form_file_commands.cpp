@@ -32,6 +32,12 @@ void TForm1::showError(const QString& text)
     prompter_->message(this, MessageKind::Error, text, MessageButtons::Ok);
 }
 
+void TForm1::showFileError(const QString& fileName, const kevra::IoError& error)
+{
+    // Named as brixo-lng names it: "FILE: reason", the reason as the system gave it.
+    showError(fileName + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+}
+
 MessageAnswer TForm1::ask(MessageKind kind, const QString& text, MessageButtons buttons)
 {
     return prompter_->message(this, kind, text, buttons);
@@ -62,16 +68,19 @@ std::optional<WordList> TForm1::readListFile(const QString& FileName)
     try {
         return WordList::readFile(path);
     } catch (const kevra::IoError& e) {
-        showError(QString::fromUtf8(e.what()));
+        showFileError(FileName, e);
         return std::nullopt;
     }
 }
 
 void TForm1::nameDocumentAfter(const QString& FileName)
 {
-    setCaptionFor(FileName);
-    CurrentFileName = FileName;
-    AddToRecent(FileName);
+    // Absolute, so that the title and the recent files still name the file
+    // from another folder.
+    const QString name = AbsoluteFileName(FileName);
+    setCaptionFor(name);
+    CurrentFileName = name;
+    AddToRecent(name);
 }
 
 bool TForm1::LoadFile(const QString& FileName)
@@ -97,10 +106,10 @@ bool TForm1::SaveFile(const QString& FileName)
         // bytes come straight from the rows, without a copy of every cell.
         kevra::writeFileAtomically(localPath(FileName), Document.toFileBytes());
     } catch (const kevra::IoError& e) {
-        showError(QString::fromUtf8(e.what()));
+        showFileError(FileName, e);
         return false;
     }
-    AddToRecent(FileName);
+    AddToRecent(AbsoluteFileName(FileName));
     Modified = false;
     resetUndo();
     return true;
@@ -112,7 +121,7 @@ TForm1::SaveOutcome TForm1::saveAs()
     SaveDialog1->Title = Translate(QStringLiteral("Save as"));
     if (!prompter_->chooseSaveFile(this, *SaveDialog1))
         return SaveOutcome::Cancelled;
-    const QString chosen = SaveDialog1->FileName;
+    const QString chosen = AbsoluteFileName(SaveDialog1->FileName);
     if (!SaveFile(chosen))
         return SaveOutcome::Failed;
     CurrentFileName = chosen;

@@ -68,7 +68,7 @@ void TForm1::closeFindBar()
     RzListView2->setFocus();
 }
 
-std::optional<std::vector<int>> TForm1::filteredRows()
+std::optional<FilterCriteria> TForm1::activeFilter() const
 {
     if (FindBar1->isHidden())
         return std::nullopt;
@@ -76,13 +76,31 @@ std::optional<std::vector<int>> TForm1::filteredRows()
     criteria.tickedLanguages = tickedLanguages();
     if (!criteria.active())
         return std::nullopt;
+    return criteria;
+}
+
+std::vector<int> TForm1::rowsPassing(const FilterCriteria& criteria, const std::vector<int>* candidates) const
+{
+    return matchingRows(Document, criteria, Encoding, [this](int j) { return rowHasProblems(j); }, candidates);
+}
+
+std::optional<std::vector<int>> TForm1::filteredRows()
+{
+    std::optional<FilterCriteria> criteria = activeFilter();
+    if (!criteria)
+        return std::nullopt;
     // One more letter typed: only the rows on screen can still pass.
     const ShownRows* shown = strings_->shownRows();
-    const bool narrow = filterNarrowable_ && shown && lastFilter_ && criteria.narrows(*lastFilter_);
-    std::vector<int> rows = matchingRows(Document, criteria, Encoding, [this](int j) { return rowHasProblems(j); },
-                                         narrow ? &shown->rows() : nullptr);
+    const bool narrow = filterNarrowable_ && shown && lastFilter_ && criteria->narrows(*lastFilter_);
+    std::vector<int> rows = rowsPassing(*criteria, narrow ? &shown->rows() : nullptr);
     lastFilter_ = std::move(criteria);
     return rows;
+}
+
+std::vector<int> TForm1::filteredAmong(const std::vector<int>& candidates) const
+{
+    const std::optional<FilterCriteria> criteria = activeFilter();
+    return criteria ? rowsPassing(*criteria, &candidates) : candidates;
 }
 
 void TForm1::applyFilter()

@@ -6,6 +6,7 @@
 
 #include "editor/document/document_rules.h"
 #include "editor/document/pseudo_translation.h"
+#include "editor/document/utf8_conversion.h"
 #include "editor/ui/dialogs/name_form.h"
 #include "editor/ui/interface_translation.h"
 
@@ -39,14 +40,22 @@ void TForm1::Pseudotranslation1Click()
     dialog.setWindowTitle(Translate(QStringLiteral("Language name")));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    const std::string name = languageNameFromInput(toCell(dialog.Edit1->text()));
+    const TypedText typed = checkTyped(dialog.Edit1->text());
+    if (typed == TypedText::Cancelled)
+        return;
+    const CellEncoding encoding = typed == TypedText::ConvertFirst ? CellEncoding::Utf8 : Encoding;
+    const std::string name = languageNameFromInput(encodeCell(dialog.Edit1->text(), encoding));
     if (name.empty())
         return;
     // Filled on a copy, so the views hear of a new column and changed rows
-    // the way they do after an undo; the whole fill is one undo step.
+    // the way they do after an undo; the whole fill (with the conversion the
+    // name asked for) is one undo step.
     WordList filled = Document;
-    fillPseudoLanguage(filled, name, Encoding);
+    if (typed == TypedText::ConvertFirst)
+        convertToUtf8(filled);
+    fillPseudoLanguage(filled, name, encoding);
     StoreUndo();
+    setEncoding(encoding);
     documentRestored(std::move(filled));
     Modified = true;
     UpdateList();

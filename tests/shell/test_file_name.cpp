@@ -1,5 +1,6 @@
 #include "editor/shell/file_name.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -43,4 +44,25 @@ TEST(FileName, ParametersAreTheArgumentsAfterTheProgram)
     ASSERT_EQ(params.size(), 2);
     EXPECT_EQ(params[0], "/tmp/My");
     EXPECT_EQ(brixo::FileNameToBytes(params[1]), QByteArray("bad\xff.lng"));
+}
+
+TEST(FileName, AbsoluteNamesStartAtTheRoot)
+{
+    const QByteArray here = QDir::currentPath().toLocal8Bit();
+    const struct {
+        const char* given;
+        QByteArray expected;
+    } cases[] = {
+        {"w1.lng", here + "/w1.lng"},
+        {"./w1.lng", here + "/w1.lng"},
+        {"sub//./w1.lng", here + "/sub/w1.lng"},
+        {"../w1.lng", here + "/../w1.lng"}, // a link may lead ".." elsewhere: left as it is
+        {"/tmp/a b.lng", "/tmp/a b.lng"},
+        {"/tmp/./x//w1.lng", "/tmp/x/w1.lng"},
+        {"bad\xff.lng", here + "/bad\xff.lng"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(brixo::FileNameToBytes(brixo::AbsoluteFileName(brixo::FileNameFromBytes(c.given))), c.expected)
+            << c.given;
 }

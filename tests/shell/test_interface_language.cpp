@@ -2,6 +2,7 @@
 // Language menu, switching back and forth.
 #include "editor/shell/program_start.h"
 #include "editor/ui/dialogs/about_form.h"
+#include "editor/ui/dialogs/encoding_form.h"
 #include "editor/ui/dialogs/file_dialogs.h"
 #include "editor/ui/dialogs/name_form.h"
 #include "editor/ui/dialogs/text_form.h"
@@ -293,7 +294,8 @@ TEST_F(InterfaceLanguage, EveryWindowTextIsInTheInterfaceWordList)
     brixo::TAboutForm about;
     brixo::TLNameForm nameForm;
     brixo::TTextForm textForm;
-    const QObject* windows[] = {&form, &about, &nameForm, &textForm};
+    brixo::TEncodingForm encodingForm;
+    const QObject* windows[] = {&form, &about, &nameForm, &textForm, &encodingForm};
     // What Qt derives from other texts, the user's own text, and file names.
     const QStringList skipped = {"iconText", "toolTip", "plainText", "html", "DefaultExt", "FileName"};
     for (const QObject* window : windows)

@@ -2,6 +2,7 @@
 // window title, which names the open file exactly in every language.
 #include "editor/shell/program_start.h"
 #include "editor/ui/dialogs/about_form.h"
+#include "editor/ui/dialogs/encoding_form.h"
 #include "editor/ui/dialogs/file_dialogs.h"
 #include "editor/ui/dialogs/name_form.h"
 #include "editor/ui/dialogs/text_form.h"
@@ -177,9 +178,11 @@ TEST_F(KeyboardAccess, AcceleratorsAreKeptAndDistinctInEveryLanguage)
         ASSERT_EQ(windows.Form1->Kevra1->Language(), language);
         brixo::TTextForm textForm;
         brixo::TLNameForm nameForm;
+        brixo::TEncodingForm encodingForm;
         brixo::TranslateFromNative(*windows.Form1->Kevra1, &textForm);
         brixo::TranslateFromNative(*windows.Form1->Kevra1, &nameForm);
-        const QWidget* shown[] = {windows.Form1.get(), windows.AboutForm.get(), &textForm, &nameForm};
+        brixo::TranslateFromNative(*windows.Form1->Kevra1, &encodingForm);
+        const QWidget* shown[] = {windows.Form1.get(), windows.AboutForm.get(), &textForm, &nameForm, &encodingForm};
         for (const QWidget* window : shown) {
             for (const auto& [group, captions] : keyGroupsOf(*window)) {
                 std::map<QString, QString> owner;
@@ -207,6 +210,7 @@ TEST_F(KeyboardAccess, AcceleratorsAreKeptAndDistinctInEveryLanguage)
         std::sort(letters.begin(), letters.end());
     EXPECT_EQ(englishLetters["Form1"], "FHLRSTU");
     EXPECT_EQ(englishLetters["TextForm"], "CO");
+    EXPECT_EQ(englishLetters["EncodingForm"], "C");
 }
 
 // Back in English the windows show the designed captions again, accelerators

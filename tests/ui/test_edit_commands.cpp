@@ -25,7 +25,12 @@ using A = MessageAnswer;
 
 class EditCommands : public FormTest {
 protected:
-    void open(const kevra::WordListContents& contents) { form.LoadFile(writeList("open.lng", contents)); }
+    QString open(const kevra::WordListContents& contents)
+    {
+        const QString file = writeList("open.lng", contents);
+        form.LoadFile(file);
+        return file;
+    }
 
     // Types into the dialog's edit box and presses OK (or Cancel).
     void answerName(const QString& text, bool ok = true)
@@ -462,7 +467,7 @@ TEST_F(EditCommands, MergingADamagedFileLeavesTheListAndOneStepBack)
     prompter->fileAnswers = {{damaged}};
     prompter->answers = {A::Ok};
     form.Merge1Click();
-    EXPECT_EQ(prompter->messages.at(0).text, "Read beyond end of file");
+    EXPECT_EQ(prompter->messages.at(0).text, damaged + ": Read beyond end of file");
     EXPECT_EQ(doc(), kMergeA);
     EXPECT_EQ(form.CurrentFileName, a);
     EXPECT_TRUE(form.Modified);
@@ -499,13 +504,15 @@ TEST_F(EditCommands, ImportOfAMissingFileIsReportedAndUndoReturns)
     prompter->fileAnswers = {{path("none.txt")}};
     prompter->answers = {A::Ok};
     form.Importstrings1Click();
-    EXPECT_EQ(prompter->messages.at(0).text, "File not found");
+    EXPECT_EQ(prompter->messages.at(0).text, path("none.txt") + ": File not found");
     EXPECT_EQ(doc(), kThree);
 }
 
-TEST_F(EditCommands, ScanReadsEveryChosenFileInOrderWithoutUndoOrFlag)
+// Rows the scan added are unsaved changes: Save is offered and closing asks,
+// though there is still no undo step.
+TEST_F(EditCommands, ScanReadsEveryChosenFileInOrderAndMarksTheListWithoutAnUndoStep)
 {
-    open({{"L"}, {}});
+    const QString list = open({{"L"}, {}});
     const QString one = QString::fromStdString(dir.write("one.pas", "Caption := 'Don''t save'; // user's choice\r\n"));
     const QString two = QString::fromStdString(dir.write("two.dpr", "ShowMessage('Yes'); ShowMessage('Don');\r\nS := 'yes';\r\n"));
     prompter->fileAnswers = {{one, two}};
@@ -513,8 +520,23 @@ TEST_F(EditCommands, ScanReadsEveryChosenFileInOrderWithoutUndoOrFlag)
     EXPECT_EQ(prompter->fileDialogs.at(0).objectName, "OpenDialog3");
     EXPECT_EQ(doc(), (kevra::WordListContents{
                          {"L"}, {{"Don", ""}, {"t save", ""}, {"s choice", ""}, {"Yes", ""}, {"yes", ""}}}));
-    EXPECT_FALSE(form.Modified);
+    EXPECT_TRUE(form.Modified);
     EXPECT_FALSE(form.SpeedButton7->isEnabled());
+    form.PopupMenu2Popup();
+    EXPECT_TRUE(form.Save2->isEnabled());
+    prompter->answers = {A::Abort};
+    EXPECT_FALSE(form.FormCloseQuery());
+    EXPECT_EQ(prompter->messages.at(0).text, "Save changes to " + list + "?");
+}
+
+TEST_F(EditCommands, AScanThatFindsNothingNewLeavesTheListUnmodified)
+{
+    open({{"L"}, {{"Yes", ""}}});
+    const QString one = QString::fromStdString(dir.write("one.pas", "ShowMessage('Yes'); // nothing else\r\n"));
+    prompter->fileAnswers = {{one}};
+    form.ScanDelphi45projectforstringsDPRfiles1->trigger();
+    EXPECT_EQ(doc(), (kevra::WordListContents{{"L"}, {{"Yes", ""}}}));
+    EXPECT_FALSE(form.Modified);
 }
 
 } // namespace

@@ -273,9 +273,9 @@ QString expectedText(Bad bad, const QString& file)
     case Bad::Directory:
         return "File not found " + file;
     case Bad::Unreadable:
-        return QStringLiteral("File access denied");
+        return file + ": File access denied";
     default:
-        return QStringLiteral("Read beyond end of file");
+        return file + ": Read beyond end of file";
     }
 }
 
@@ -385,7 +385,7 @@ TEST_F(FailurePaths, AnAbsurdFileOnItsOwnIsReadQuicklyWithoutAHugeAllocation)
             EXPECT_LT(allocations.largest(), size_t{16} << 20);
         }
     }
-    expectError(QStringLiteral("Read beyond end of file"), 1);
+    expectError(file + ": Read beyond end of file", 1);
     expectUnchanged(before);
 }
 
@@ -460,7 +460,9 @@ TEST_P(SavingFails, IsReportedAndLeavesFilesAndStateAsTheyWere)
     kevra::setWriteFailureAfterForTesting(-1);
 
     const bool full = fault == SaveFault::DiskFull || fault == SaveFault::FileSizeLimit;
-    expectError(full ? QStringLiteral("Disk full") : QStringLiteral("File access denied"), messages);
+    // The file the save was meant for is named.
+    const QString target = route == SaveRoute::SaveAs ? other : list;
+    expectError(target + (full ? ": Disk full" : ": File access denied"), messages);
     expectUnchanged(before);
     EXPECT_EQ(TempDir::read(list.toStdString()), listBytes);
     EXPECT_EQ(TempDir::read(other.toStdString()), otherBytes);
@@ -490,7 +492,7 @@ TEST_F(FailurePaths, SavingAsOntoAFolderIsRefused)
     prompter->answers = {A::Ok};
     prompter->fileAnswers = {{path("folder.lng")}};
     form.Save1->trigger();
-    expectError(QStringLiteral("File access denied"), 1);
+    expectError(path("folder.lng") + ": File access denied", 1);
     expectUnchanged(before);
     EXPECT_TRUE(fs::is_directory(dir.file("folder.lng")));
     EXPECT_TRUE(fs::is_empty(dir.file("folder.lng")));
@@ -580,7 +582,7 @@ TEST_P(ReadingForACommandFails, IsReportedAsTheCommandSays)
         // A file that is not there ends the merge before it starts; one that
         // cannot be read leaves one undo step back to the same list.
         expectError(missing || source == Source::Directory ? "File not found " + file
-                                                           : QStringLiteral("File access denied"),
+                                                           : file + ": File access denied",
                     1);
         if (source != Source::Unreadable) {
             expectUnchanged(before);
@@ -598,8 +600,9 @@ TEST_P(ReadingForACommandFails, IsReportedAsTheCommandSays)
         return;
     }
 
-    expectError(missing ? QStringLiteral("File not found") : QStringLiteral("File access denied"), 1);
-    EXPECT_EQ(form.Modified, before.modified) << "no line was read";
+    expectError(file + (missing ? ": File not found" : ": File access denied"), 1);
+    // The scan kept what the file before the bad one gave it.
+    EXPECT_EQ(form.Modified, before.modified || command == Command::Scan) << "no line was read";
     EXPECT_EQ(form.CurrentFileName, before.name);
     if (command == Command::Import) {
         // The undo step is taken before the file is opened.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <filesystem>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -87,7 +88,7 @@ TEST_F(FileCommands, ADamagedFileIsReportedAndTheOpenWordListStaysWhole)
 
         ASSERT_EQ(prompter->messages.size(), 1u);
         EXPECT_EQ(prompter->messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(prompter->messages[0].text, "Read beyond end of file");
+        EXPECT_EQ(prompter->messages[0].text, damaged + ": Read beyond end of file");
         EXPECT_TRUE(form.Document.saveState().sameContentAs(before));
         EXPECT_TRUE(form.Modified);
         EXPECT_TRUE(form.UndoStates.canUndo());
@@ -230,11 +231,36 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndLeavesFileAndStateAsTheyWere)
     EXPECT_FALSE(saved);
     ASSERT_EQ(prompter->messages.size(), 1u);
     EXPECT_EQ(prompter->messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(prompter->messages[0].text, "Disk full");
+    EXPECT_EQ(prompter->messages[0].text, a + ": Disk full");
     EXPECT_EQ(TempDir::read(a.toStdString()), before);
     EXPECT_TRUE(form.Modified);
     EXPECT_TRUE(form.UndoStates.canUndo());
     EXPECT_TRUE(form.SpeedButton7->isEnabled());
+}
+
+// A name given relative to the current folder names the document by its
+// whole path, so the title and the recent files still find it from elsewhere.
+TEST_F(FileCommands, ARelativeNameBecomesAbsoluteWhenItNamesTheDocument)
+{
+    writeList("w1.lng", smallList());
+    const QString absolute = path("w1.lng");
+    const QString home = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path().string())));
+    const bool loaded = form.LoadFile(QStringLiteral("./w1.lng"));
+    prompter->fileAnswers = {{QStringLiteral("w2.lng")}};
+    form.Save1Click();
+    const QString saved = form.CurrentFileName;
+    QDir::setCurrent(home);
+
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(form.windowTitle(), "Brixo Editor - " + path("w2.lng"));
+    EXPECT_EQ(saved, path("w2.lng"));
+    EXPECT_EQ(form.Settings.RecentFiles[0], path("w2.lng").toStdString());
+    EXPECT_EQ(form.Settings.RecentFiles[1], absolute.toStdString());
+    // From another folder the recent entry still opens the list.
+    form.RecentFileClick(form.Recentfiles1->actions().at(1));
+    EXPECT_EQ(form.CurrentFileName, absolute);
+    EXPECT_TRUE(prompter->messages.empty());
 }
 
 TEST_F(FileCommands, SaveAsNamesTheListAndPutsItFirstInRecentFiles)

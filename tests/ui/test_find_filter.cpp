@@ -194,6 +194,62 @@ TEST_F(FindFilter, CtrlFOpensTheBarWithTheFocusInItsField)
     EXPECT_TRUE(bar().FindEdit->hasFocus());
 }
 
+// Undo and Redo across a header sort bring back the rows in another order:
+// the filter shows the rows that match, wherever they are, and the keys act
+// on those rows only.
+TEST_F(FindFilter, UndoAndRedoAcrossASortShowTheMatchingRows)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // One undo step before the filter: a translation of a row it hides.
+    form.languagesModel()->setTicked(0, true);
+    select({"Open"});
+    answerText(QStringLiteral("Aufmachen"));
+    form.RzListView2DblClick();
+
+    type(QStringLiteral("sav"));
+    const QStringList matching{"Save", "Save as"};
+    EXPECT_EQ(shown(), matching);
+    // By the German column: Aufmachen, Schlie\xC3\x9F" "en, Speichern, Speichern unter, then the empty one.
+    form.sortGridByColumn(1);
+    EXPECT_EQ(shown(), matching);
+    form.SpeedButton7Click();
+    ASSERT_EQ(form.Document.native(0), "Open") << "the undo brings back the order before the sort";
+    EXPECT_EQ(form.Document.translation(0, 0), "\xC3\x96" "ffnen");
+    EXPECT_EQ(shown(), matching) << "after undo";
+    EXPECT_EQ(bar().CountLabel->text(), "2 of 5 strings");
+    form.SpeedButton6Click();
+    ASSERT_EQ(form.Document.native(0), "Open");
+    ASSERT_EQ(form.Document.native(4), "Exit") << "the redo brings back the sorted order";
+    EXPECT_EQ(shown(), matching) << "after redo";
+    form.SpeedButton7Click();
+    EXPECT_EQ(shown(), matching) << "after a second undo";
+
+    form.RzListView2->setFocus();
+    QTest::keySequence(form.RzListView2, QKeySequence::SelectAll);
+    prompter->answers = {A::Yes};
+    QTest::keyClick(form.RzListView2, Qt::Key_Delete);
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].text, "Delete selected strings?");
+    std::vector<std::string> natives;
+    for (int j = 0; j < form.Document.rowCount(); ++j)
+        natives.emplace_back(form.Document.native(j));
+    EXPECT_EQ(natives, (std::vector<std::string>{"Open", "Exit", "&Close"}));
+    EXPECT_EQ(shown(), QStringList{});
+}
+
+// A list opened while a filter is on is filtered whole: the rows shown of
+// the list before say nothing about it.
+TEST_F(FindFilter, AListOpenedUnderAFilterIsFilteredWhole)
+{
+    type(QStringLiteral("s"));
+    type(QStringLiteral("sa"));
+    ASSERT_EQ(shown(), (QStringList{"Save", "Save as"}));
+    form.LoadFile(writeList("other.lng", {{"DE"}, {{"A", ""}, {"B", ""}, {"C", ""}, {"Salt", ""}, {"Sand", ""}}}));
+    EXPECT_EQ(shown(), (QStringList{"Salt", "Sand"}));
+}
+
 // The same commands on the same rows, once on the whole grid and once with a
 // filter on: the saved files are the same, byte for byte.
 class FilteredCommands : public FindFilter, public ::testing::WithParamInterface<bool> {};

@@ -1,9 +1,13 @@
 #include "editor/ui/models/cell_codec.h"
 
 #include "editor/document/word_list.h"
+#include "kevra/core/codepage.h"
 #include "kevra/text_codec.h"
 
+#include <QList>
+
 #include <algorithm>
+#include <unordered_set>
 
 namespace brixo {
 
@@ -20,6 +24,18 @@ QString decodeCell(std::string_view bytes, CellEncoding encoding)
 std::string encodeCell(const QString& text, CellEncoding encoding)
 {
     return kevra::encodeText(text, encoding);
+}
+
+std::vector<char32_t> charactersNotHeld(const QString& text, CellEncoding encoding)
+{
+    std::vector<char32_t> missing;
+    if (encoding == CellEncoding::Utf8)
+        return missing;
+    std::unordered_set<char32_t> seen;
+    for (const char32_t c : text.toUcs4())
+        if (kevra::unicodeToWindows1252(c) < 0 && seen.insert(c).second)
+            missing.push_back(c);
+    return missing;
 }
 
 QString toEditText(const QString& cellText)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brixo {
 
@@ -22,6 +23,9 @@ CellEncoding detectEncoding(const WordList& words);
 QString decodeCell(std::string_view bytes, CellEncoding encoding);
 // Characters Windows-1252 cannot hold become '?'.
 std::string encodeCell(const QString& text, CellEncoding encoding);
+// The characters of `text` that `encoding` cannot hold, each once, in the
+// order they first come; none for UTF-8.
+std::vector<char32_t> charactersNotHeld(const QString& text, CellEncoding encoding);
 
 // Cells keep CR LF line breaks; edit boxes work with LF.
 QString toEditText(const QString& cellText);

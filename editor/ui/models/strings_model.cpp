@@ -4,6 +4,7 @@
 #include "editor/ui/models/cell_problems.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace brixo {
@@ -25,21 +26,31 @@ void StringsModel::setNativeHeader(const QString& text)
     emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
+void StringsModel::select()
+{
+    if (!select_)
+        return;
+    std::optional<std::vector<int>> rows = select_();
+    shown_.reset();
+    if (rows)
+        shown_.emplace(std::move(*rows));
+}
+
 void StringsModel::reload()
 {
     beginResetModel();
-    if (select_) {
-        std::optional<std::vector<int>> rows = select_();
-        shown_.reset();
-        if (rows)
-            shown_.emplace(std::move(*rows));
-    }
+    // The rows shown so far belong to the list that went: the filter must
+    // not take them for the candidates of a narrower search.
+    shown_.reset();
+    select();
     endResetModel();
 }
 
 void StringsModel::refilter()
 {
-    reload();
+    beginResetModel();
+    select();
+    endResetModel();
 }
 
 void StringsModel::rowsAppended(int first, int last)
@@ -195,6 +206,67 @@ void StringsModel::reorderRows(const std::function<void()>& sort)
             rows.push_back(j);
     shown_.emplace(std::move(rows));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void StringsModel::replaceRows(const std::function<void()>& change, const RowTest& passes)
+{
+    if (!shown_) {
+        change();
+        return;
+    }
+    // Rows are shared objects: a row that both states hold is the same
+    // object in both, an edited one a new object.
+    const int count = words_.rowCount();
+    std::unordered_map<const Row*, bool> before; // each row of the old state: shown?
+    before.reserve(static_cast<size_t>(count));
+    std::vector<const Row*> oldRows(static_cast<size_t>(count));
+    for (int j = 0; j < count; ++j) {
+        oldRows[static_cast<size_t>(j)] = &words_.row(j);
+        before.emplace(&words_.row(j), false);
+    }
+    for (const int j : shown_->rows())
+        before[&words_.row(j)] = true;
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<const Row*> persistentRows;
+    for (const QModelIndex& index : persistent)
+        persistentRows.push_back(&words_.row(shown_->documentRow(index.row())));
+
+    emit layoutAboutToBeChanged();
+    change();
+    std::unordered_set<const Row*> after;
+    after.reserve(static_cast<size_t>(words_.rowCount()));
+    for (int j = 0; j < words_.rowCount(); ++j)
+        after.insert(&words_.row(j));
+    std::vector<int> rows;
+    std::vector<int> fresh;
+    for (int j = 0; j < words_.rowCount(); ++j) {
+        const Row* row = &words_.row(j);
+        if (const auto it = before.find(row); it != before.end()) {
+            if (it->second)
+                rows.push_back(j);
+            continue;
+        }
+        const Row* old = j < count ? oldRows[static_cast<size_t>(j)] : nullptr;
+        if (old && !after.count(old) && before[old])
+            rows.push_back(j);
+        else
+            fresh.push_back(j);
+    }
+    const std::vector<int> passed = fresh.empty() ? std::vector<int>() : passes(fresh);
+    rows.insert(rows.end(), passed.begin(), passed.end());
+    std::sort(rows.begin(), rows.end());
+    shown_.emplace(std::move(rows));
+
+    std::unordered_map<const Row*, int> shownAt;
+    for (int r = 0; r < shown_->size(); ++r)
+        shownAt.emplace(&words_.row(shown_->documentRow(r)), r);
+    QModelIndexList moved;
+    for (qsizetype i = 0; i < persistent.size(); ++i) {
+        const auto it = shownAt.find(persistentRows[static_cast<size_t>(i)]);
+        moved << (it == shownAt.end() ? QModelIndex() : index(it->second, persistent[i].column()));
+    }
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged();
 }
 
 void StringsModel::textsChanged()

@@ -59,6 +59,14 @@ public:
     int shownRow(int documentRow) const { return shown_ ? shown_->shownAt(documentRow) : documentRow; }
     // Runs `sort` on the document; a filtered grid keeps the same rows.
     void reorderRows(const std::function<void()>& sort);
+    // Which of `candidates` (document rows, ascending) the filter passes.
+    using RowTest = std::function<std::vector<int>(const std::vector<int>& candidates)>;
+    // `change` puts another state's rows in place of the document's, as
+    // many of them, perhaps in another order (undo and redo across a sort).
+    // A filtered grid follows the rows, not their places: a row it showed
+    // stays shown wherever it went, and one new to it is shown where it took
+    // the place of a shown row that is gone, else when `passes` lets it by.
+    void replaceRows(const std::function<void()>& change, const RowTest& passes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,6 +75,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void select(); // asks which rows to show
+
     const WordList& words_;
     CellEncoding encoding_ = CellEncoding::Utf8;
     QIcon languageIcon_;
