@@ -188,7 +188,8 @@ void copyExtendedAttributes(const std::string& from, int to)
                 break;
         }
         if (n < 0) {
-            if (errno == ENODATA) // removed meanwhile
+            // Removed meanwhile, or not ours to read (a write-only file).
+            if (errno == ENODATA || errno == EACCES || errno == EPERM)
                 continue;
             throwForErrno(errno);
         }

@@ -34,6 +34,7 @@ Command dumpCommand()
             }
             // The cells are escaped where they stand in the file's bytes,
             // into one buffer of about the file's size.
+            warnOfInterruptedSave(file);
             aboutFile(inputName(file), [&] {
                 kevra::ByteBuffer bytes;
                 kevra::WordListLayout layout;
