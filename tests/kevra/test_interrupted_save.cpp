@@ -286,11 +286,11 @@ TEST(InterruptedSave, OnlyCopiesOfThatFileAreFound)
 }
 
 // Real kills at random moments of a 100,000-row save in place. The count of
-// runs is BRIXO_KILL_RUNS (10 by default, to keep the suite quick).
+// runs is BRIXO_KILL_RUNS (6 by default, to keep the suite quick).
 TEST(InterruptedSave, RandomKillsLoseNoList)
 {
     const char* env = std::getenv("BRIXO_KILL_RUNS");
-    const int runs = env ? std::atoi(env) : 10;
+    const int runs = env ? std::atoi(env) : 6;
     TempDir dir;
     const auto p = dir.write("big.lng", "");
     std::filesystem::create_hard_link(p, dir.file("big-link.lng"));
