@@ -160,6 +160,9 @@ public:
     void AddToRecent(const QString& FileName);
     void UpdateRecentFiles();
     bool FormCloseQuery();
+    // Before a file opens: offers back the copy of its old bytes that an
+    // interrupted save left (Yes puts it back, No leaves file and copy).
+    void offerInterruptedSave(const QString& FileName);
 
     // --- handlers ---
     void FormCreate();

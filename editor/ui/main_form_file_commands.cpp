@@ -85,6 +85,7 @@ void TForm1::nameDocumentAfter(const QString& FileName)
 
 bool TForm1::LoadFile(const QString& FileName)
 {
+    offerInterruptedSave(FileName);
     // Read completely before anything is touched: a damaged file leaves the
     // open word list as it was.
     auto loaded = readListFile(FileName);

@@ -27,10 +27,16 @@ ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived =
 // A symbolic link is followed, so the bytes go to its final target (created
 // when missing) and the link stays. The new bytes go to a temporary file
 // beside the target (".list.lng.XXXXXX.tmp"), flushed and renamed over it,
-// when the new file can be given the old one's owner, group and mode. A file
-// with several hard links or an access control list, one whose owner or group
-// cannot be given back, or one in a folder that takes no new file is written
-// in place instead, its old bytes kept aside and put back if the write fails.
+// when the new file can be given the old one's owner, group, mode, access
+// control list and extended attributes (those the system lets us set). A
+// file with several hard links, one whose owner, group or ACL cannot be given
+// back, or one in a folder that takes no new file is written in place
+// instead: a copy of its old bytes is on disk first (save_copy.h), and until
+// the new bytes are whole the file reads as no word list (in_place_write.h);
+// a copy that a kill leaves is found and put back with interrupted_save.h.
+// Temporary files that killed saves left in the folder are removed.
+// Standard output, by any of its names (/dev/stdout, /proc/self/fd/1), is
+// written through the open descriptor from where it stands, as "-" is.
 // On failure the target keeps its old bytes, no temporary file is left, and
 // IoError is thrown ("File not found", "File access denied", "Disk full", ...).
 void writeFileAtomically(const std::string& path, std::string_view bytes);
@@ -41,12 +47,31 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 void writeFileAtomically(const std::string& path, const WriteBytes& write);
 
 // The program's text for a system error number ("File not found", "Disk
-// full", ...), the one every file operation here reports.
+// full", ...), the one every file operation here reports; for others the
+// system's English text ("Too many levels of symbolic links").
 const char* ioErrorText(int err);
 
 // Test hook: when set, writeFileAtomically fails as if the disk were full
 // after writing this many bytes of the new file (the temporary one, or the
 // target itself when written in place). -1 switches it off.
 void setWriteFailureAfterForTesting(long long bytes);
+
+// The steps of a write in place, in order (a restore takes them from
+// Unreadable on). BodyPiece comes once per megabyte.
+enum class SaveStep {
+    CopyWritten,  // the copy of the old bytes is written and synced
+    CopyKept,     // ... and under its own name, its folder synced
+    Unreadable,   // the file's first bytes say it is no word list
+    RoomClaimed,
+    BodyPiece,    // new bytes after the first four
+    Shortened,
+    BodySynced,
+    HeadWritten,  // the true first four bytes
+    Synced,       // the file holds the new bytes, on disk
+    CopyRemoved,
+};
+// Test hook: called after every step (a test may end the process there, as
+// a kill would). An empty function switches it off.
+void setSaveStepHookForTesting(std::function<void(SaveStep)> hook);
 
 } // namespace kevra

@@ -1,11 +1,18 @@
 // Saving a file so that a failed save never damages the file that was there,
 // and a successful one leaves the file the user named what it was: the same
-// link, the same owner, group, mode and hard links, only new bytes.
+// link, the same owner, group, mode, access control list, extended attributes
+// and hard links, only new bytes.
 
 #include "kevra/core/file_bytes.h"
 
+#include "kevra/core/in_place_write.h"
 #include "kevra/core/io_error.h"
 #include "kevra/core/posix_file.h"
+#include "kevra/core/save_copy.h"
+#include "kevra/core/temporary_file.h"
+
+#include <acl/libacl.h>
+#include <sys/acl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,34 +22,47 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kevra {
 
 namespace {
 
 long long g_failAfter = -1;
+std::function<void(SaveStep)> g_stepHook;
 
-// An entry of /proc/<process>/fd, by whatever name it is reached
-// (/dev/stdout, /dev/fd/1, /proc/self/fd/1): the system's name for an open
-// file, which may be a pipe or a file in no folder. Opening it reaches the
-// open file itself; what the link reads is only a description of it.
-bool isOpenFileEntry(const std::string& path)
+// The folder of an entry of /proc/<process>/fd, by whatever name it is
+// reached (/dev/stdout, /dev/fd/1, /proc/self/fd/1): the system's name for
+// an open file, which may be a pipe or a file in no folder. Opening it
+// reaches the open file itself; what the link reads is only a description
+// of it. Empty for any other folder.
+std::string openFileFolder(const std::string& path)
 {
     char* folder = ::realpath(directoryOf(path).c_str(), nullptr);
     if (!folder)
-        return false;
+        return {};
     const std::string resolved(folder);
     std::free(folder);
-    return resolved.starts_with("/proc/") && resolved.ends_with("/fd");
+    return resolved.starts_with("/proc/") && resolved.ends_with("/fd") ? resolved : std::string();
 }
 
-// Where the bytes of a save go: symbolic links followed to their last target,
-// which need not exist yet (a save through a dangling link creates it), or
-// to an open file's entry, where `openFile` is set and following stops.
+// Our own descriptor 1 by any name: /proc/<our id>/fd/1, or the same under
+// /proc/<our id>/task/<thread>/.
+bool isOwnStandardOutput(const std::string& entry)
+{
+    if (entry.substr(entry.find_last_of('/') + 1) != "1")
+        return false;
+    const std::string folder = openFileFolder(entry);
+    const std::string own = "/proc/" + std::to_string(::getpid()) + '/';
+    return folder == own + "fd" || (folder.starts_with(own + "task/") && folder.ends_with("/fd"));
+}
+
+} // namespace
+
 std::string finalTarget(std::string path, bool& openFile)
 {
     for (int hops = 0; hops < 40; ++hops) {
-        if ((openFile = isOpenFileEntry(path)))
+        if ((openFile = !openFileFolder(path).empty()))
             return path;
         std::string link(PATH_MAX, '\0');
         ssize_t n = 0;
@@ -63,40 +83,11 @@ std::string finalTarget(std::string path, bool& openFile)
     throwForErrno(ELOOP);
 }
 
-// ".list.lng.XXXXXX.tmp" beside "list.lng": a file left by a crash says what
-// it belongs to.
-std::string temporaryTemplate(const std::string& target)
+void saveStepReached(SaveStep step)
 {
-    const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    constexpr size_t kAdded = 1 + 7 + 4; // ".", ".XXXXXX", ".tmp"
-    if (name.size() + kAdded > NAME_MAX)
-        name.resize(NAME_MAX - kAdded);
-    return folder + '.' + name + ".XXXXXX.tmp";
+    if (g_stepHook)
+        g_stepHook(step);
 }
-
-constexpr int kSuffixLength = 4; // ".tmp"
-
-// Removes the temporary file on every way out but the rename.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
-    ~TemporaryFile()
-    {
-        if (!name_.empty())
-            ::unlink(name_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& name() const { return name_; }
-    void keep() { name_.clear(); }
-
-private:
-    std::string name_;
-};
-
-} // namespace
 
 int writeOn(int fd, std::string_view bytes, unsigned long long& written, bool countForTest)
 {
@@ -124,15 +115,6 @@ int writeOn(int fd, std::string_view bytes, unsigned long long& written, bool co
 }
 
 namespace {
-
-// Writes all bytes from the start of the file.
-int writeAll(int fd, std::string_view bytes, bool countForTest)
-{
-    if (::lseek(fd, 0, SEEK_SET) < 0 && errno != ESPIPE)
-        return errno;
-    unsigned long long written = 0;
-    return writeOn(fd, bytes, written, countForTest);
-}
 
 // The new file's bytes as the writer hands them over. With `startWriteback`
 // each piece is sent on to the disk at once, so that the disk works while
@@ -162,56 +144,152 @@ mode_t modeForNewFile()
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-// A rename would drop an access control list of the old file.
-bool hasAccessControlList(const std::string& target)
+bool isAccessControlList(const std::string& name)
 {
-    return ::getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
+    return name == "system.posix_acl_access" || name == "system.posix_acl_default";
+}
+
+// Gives the new file every extended attribute of the old one that the system
+// lets us set; one it refuses (a name space only the system or root may
+// write) is left out, as it would be by any copy.
+void copyExtendedAttributes(const std::string& from, int to)
+{
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+        if (size <= 0) {
+            if (size == 0 || errno == ENOTSUP)
+                return;
+            throwForErrno(errno);
+        }
+        names.resize(static_cast<size_t>(size));
+        const ssize_t n = ::listxattr(from.c_str(), names.data(), names.size());
+        if (n >= 0) {
+            names.resize(static_cast<size_t>(n));
+            break;
+        }
+        if (errno != ERANGE) // grew meanwhile: ask again
+            throwForErrno(errno);
+    }
+    std::vector<char> value;
+    for (size_t at = 0; at < names.size();) {
+        const std::string name(names.data() + at);
+        at += name.size() + 1;
+        if (isAccessControlList(name)) // copied as such, below
+            continue;
+        ssize_t n = -1;
+        for (;;) {
+            const ssize_t size = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+            if (size < 0)
+                break;
+            value.resize(static_cast<size_t>(size));
+            n = ::getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+            if (n >= 0 || errno != ERANGE)
+                break;
+        }
+        if (n < 0) {
+            // Removed meanwhile, or not ours to read (a write-only file).
+            if (errno == ENODATA || errno == EACCES || errno == EPERM)
+                continue;
+            throwForErrno(errno);
+        }
+        if (::fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(n), 0) != 0 && errno != EPERM
+            && errno != ENOTSUP && errno != EACCES)
+            throwForErrno(errno);
+    }
+}
+
+class Acl {
+public:
+    explicit Acl(acl_t acl) : acl_(acl) {}
+    ~Acl()
+    {
+        if (acl_)
+            ::acl_free(acl_);
+    }
+    Acl(const Acl&) = delete;
+    Acl& operator=(const Acl&) = delete;
+    acl_t get() const { return acl_; }
+
+private:
+    acl_t acl_;
+};
+
+// Gives the new file the old one's access control list, or none when the old
+// file had none: a folder's default ACL gives every new file one. False when
+// the system refuses it (a write in place keeps it).
+bool copyAccessControlList(const std::string& from, int to, mode_t mode)
+{
+    const int extended = ::acl_extended_file(from.c_str());
+    if (extended < 0 && errno != ENOTSUP)
+        throwForErrno(errno);
+    if (extended == 1) {
+        Acl acl(::acl_get_file(from.c_str(), ACL_TYPE_ACCESS));
+        if (!acl.get())
+            throwForErrno(errno);
+        if (::acl_set_fd(to, acl.get()) != 0) {
+            if (errno == EPERM || errno == ENOTSUP)
+                return false;
+            throwForErrno(errno);
+        }
+        return true;
+    }
+    if (::acl_extended_fd(to) != 1)
+        return true;
+    // The folder's default ACL: replaced by the plain one the mode makes.
+    Acl plain(::acl_from_mode(mode));
+    if (!plain.get() || ::acl_set_fd(to, plain.get()) != 0)
+        throwForErrno(errno);
+    return true;
 }
 
 // Writes a temporary file beside the target and renames it over the target.
 // Returns false, with nothing left behind and the target untouched, when the
-// result would not be the old file with new bytes: its owner, group or mode
-// cannot be given to the new file, or the folder takes no new file.
+// result would not be the old file with new bytes: its owner, group, mode or
+// ACL cannot be given to the new file, or the folder takes no new file.
 bool saveByRename(const std::string& target, const struct stat* old, const WriteBytes& write)
 {
-    std::string name = temporaryTemplate(target);
-    Fd fd(::mkostemps(name.data(), kSuffixLength, O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (old && (errno == EACCES || errno == EPERM || errno == EROFS))
+    int err = 0;
+    TemporaryFile temporary(target, &err);
+    if (temporary.fd() < 0) {
+        if (old && (err == EACCES || err == EPERM || err == EROFS))
             return false;
-        throwForErrno(errno);
+        throwForErrno(err);
     }
-    TemporaryFile temporary(name);
+    const int fd = temporary.fd();
 
     const mode_t mode = old ? old->st_mode & 07777 : modeForNewFile();
     if (old) {
         struct stat fresh {};
-        if (::fstat(fd.get(), &fresh) != 0)
+        if (::fstat(fd, &fresh) != 0)
             throwForErrno(errno);
         if ((fresh.st_uid != old->st_uid || fresh.st_gid != old->st_gid)
-            && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
+            && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
             if (errno == EPERM)
                 return false;
             throwForErrno(errno);
         }
+        copyExtendedAttributes(target, fd);
+        if (!copyAccessControlList(target, fd, mode))
+            return false;
     }
-    if (::fchmod(fd.get(), mode) != 0)
+    if (::fchmod(fd, mode) != 0)
         throwForErrno(errno);
     if (old) {
         // The system drops a set-group-ID bit it would not let us set.
         struct stat fresh {};
-        if (::fstat(fd.get(), &fresh) != 0)
+        if (::fstat(fd, &fresh) != 0)
             throwForErrno(errno);
         if ((fresh.st_mode & 07777) != mode)
             return false;
     }
 
-    SaveSink sink(fd.get(), true);
+    SaveSink sink(fd, true);
     write(sink);
-    if (::fsync(fd.get()) != 0)
+    if (::fsync(fd) != 0)
         throwForErrno(errno);
-    if (::close(fd.release()) != 0)
-        throwForErrno(errno);
+    // Renamed while it is still open and locked: until then no other save
+    // takes it for one a kill left behind.
     if (::rename(temporary.name().c_str(), target.c_str()) != 0) {
         // A folder with the sticky bit lets only the owner replace a file.
         if (old && (errno == EACCES || errno == EPERM))
@@ -240,8 +318,8 @@ std::string readAll(int fd, const struct stat& st)
 }
 
 // Writes the new bytes into the file itself, keeping its inode and so
-// everything about it. The old bytes are read first and put back when the
-// write fails part way.
+// everything about it. A copy of the old bytes is on disk first and goes
+// only when the new bytes are; a failed write puts the old bytes back.
 void saveInPlace(const std::string& target, std::string_view bytes)
 {
     Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
@@ -251,28 +329,26 @@ void saveInPlace(const std::string& target, std::string_view bytes)
     if (::fstat(fd.get(), &st) != 0)
         throwForErrno(errno);
     const std::string old = readAll(fd.get(), st);
+    const std::string copy = writeSaveCopy(target, old);
 
-    auto failWith = [&](int err) {
-        writeAll(fd.get(), old, false);
-        ::ftruncate(fd.get(), static_cast<off_t>(old.size()));
-        ::fsync(fd.get());
+    if (const int err = overwriteInPlace(fd.get(), bytes, true)) {
+        // Put back the same careful way; if that fails too, the copy stays
+        // for the next open to offer.
+        if (overwriteInPlace(fd.get(), old, false) == 0) {
+            try {
+                removeSaveCopy(copy);
+            } catch (const IoError&) {
+            }
+        }
         throwForErrno(err);
-    };
-    // Claiming the room first makes a full disk show before any old byte is
-    // overwritten.
-    if (bytes.size() > old.size()) {
-        const int err = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
-        if (err != 0 && err != EOPNOTSUPP && err != EINVAL)
-            failWith(err);
     }
-    if (const int err = writeAll(fd.get(), bytes, true))
-        failWith(err);
-    if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
-        failWith(errno);
-    if (::fsync(fd.get()) != 0)
-        failWith(errno);
     if (::close(fd.release()) != 0)
         throwForErrno(errno);
+    try {
+        removeSaveCopy(copy);
+    } catch (const IoError&) {
+        // The new bytes are saved; a copy left over is only offered again.
+    }
 }
 
 // A device or a pipe takes the bytes as they come; it is never replaced.
@@ -296,6 +372,11 @@ void setWriteFailureAfterForTesting(long long bytes)
     g_failAfter = bytes;
 }
 
+void setSaveStepHookForTesting(std::function<void(SaveStep)> hook)
+{
+    g_stepHook = std::move(hook);
+}
+
 namespace {
 
 // `whole`: the bytes when they are at hand already, which spares a write in
@@ -304,8 +385,15 @@ void save(const std::string& path, const WriteBytes& write, const std::string_vi
 {
     bool openFile = false;
     const std::string target = finalTarget(path, openFile);
-    if (openFile) { // written through to the open file, whatever it is
-        writeIntoSpecialFile(target, write);
+    if (openFile) {
+        if (isOwnStandardOutput(target)) {
+            // As "-": from where it stands, in its own mode (appending), cut
+            // short nowhere. Opened anew it would start at 0.
+            FdSink out(STDOUT_FILENO);
+            write(out);
+            return;
+        }
+        writeIntoSpecialFile(target, write); // written through to the open file, whatever it is
         return;
     }
     struct stat old {};
@@ -323,9 +411,10 @@ void save(const std::string& path, const WriteBytes& write, const std::string_vi
         writeIntoSpecialFile(target, write);
         return;
     }
+    removeLeftTemporaries(directoryOf(target));
     // A rename gives the name a new inode: the other names of a hard-linked
     // file would keep the old bytes.
-    const bool keepInode = exists && (old.st_nlink > 1 || hasAccessControlList(target));
+    const bool keepInode = exists && old.st_nlink > 1;
     if (!keepInode && saveByRename(target, exists ? &old : nullptr, write))
         return;
     // Written in place, the new bytes must be whole before the first old

@@ -5,6 +5,7 @@
 #include "kevra/core/io_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace kevra {
 
@@ -25,6 +26,10 @@ const char* ioErrorText(int err)
     case EFBIG:
         return io_text::DiskFull;
     default:
+        // The system's own English text ("Too many levels of symbolic
+        // links"), never one translated by the locale.
+        if (const char* text = ::strerrordesc_np(err))
+            return text;
         return io_text::IoFailure;
     }
 }

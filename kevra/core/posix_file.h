@@ -36,6 +36,15 @@ int writeOn(int fd, std::string_view bytes, unsigned long long& written, bool co
 // The folder part of a path ("." for a bare name).
 std::string directoryOf(const std::string& path);
 
+// Where the bytes of a save to `path` go: symbolic links followed to their
+// last target. `openFile` tells an entry of /proc/<process>/fd reached by any
+// name (/dev/stdout, /dev/fd/3), where following stops.
+std::string finalTarget(std::string path, bool& openFile);
+
+// Tells the saves' test hook (setSaveStepHookForTesting) of a step done.
+enum class SaveStep;
+void saveStepReached(SaveStep step);
+
 // A file descriptor closed when it goes out of scope.
 class Fd {
 public:

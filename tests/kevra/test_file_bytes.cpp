@@ -1,5 +1,6 @@
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/io_error.h"
+#include "support/state_home.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -11,7 +12,11 @@
 #include <regex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/file.h>
 #include <sys/xattr.h>
+#include <sys/acl.h>
+#include <acl/libacl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -352,6 +357,7 @@ TEST(FileBytes, AGroupMemberSavingASharedFileKeepsItsOwnerAndGroup)
 
 TEST(FileBytes, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
+    StateHome state;
     TempDir dir;
     openUp(dir);
     std::filesystem::create_directory(dir.file("ro"));
@@ -374,32 +380,152 @@ TEST(FileBytes, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     EXPECT_EQ(TempDir::read(p), "new");
     EXPECT_EQ(statOf(p).st_ino, inode);
     EXPECT_EQ(namesIn(dir.file("ro")), std::vector<std::string>{"list.lng"});
+    EXPECT_EQ(namesIn(state.path()), std::vector<std::string>{"brixo-editor"}) << "the copies went";
 }
 
-TEST(FileBytes, AFileWithAnAccessControlListKeepsIt)
+namespace {
+
+// The text form of a file's access ACL; "" for a file without one.
+std::string aclText(const std::string& path)
+{
+    if (::acl_extended_file(path.c_str()) != 1)
+        return "";
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
+    std::string result = text ? text : "?";
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+bool setAcl(const std::string& path, acl_type_t type, const char* text)
+{
+    acl_t acl = ::acl_from_text(text);
+    const bool set = acl && ::acl_set_file(path.c_str(), type, acl) == 0;
+    ::acl_free(acl);
+    return set;
+}
+
+std::string attribute(const std::string& path, const char* name)
+{
+    char value[256];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? "(none)" : std::string(value, static_cast<size_t>(n));
+}
+
+} // namespace
+
+// A rename keeps what made the file the user's: its ACL and extended
+// attributes go onto the new file, which replaces the old one.
+TEST(FileBytes, AccessControlListAndExtendedAttributesSurviveTheRename)
 {
     TempDir dir;
     const auto p = dir.write("acl.lng", "old");
     ::chmod(p.c_str(), 0640);
-    // The system's form of "user::rw- user:nobody:rw- group::r-- mask::rw- other::---".
-    struct Entry {
-        uint16_t tag, perm;
-        uint32_t id;
-    };
-    struct {
-        uint32_t version = 2;
-        Entry entries[5] = {{0x01, 6, ~0u}, {0x02, 6, Unprivileged::kNobody}, {0x04, 4, ~0u}, {0x10, 6, ~0u},
-            {0x20, 0, ~0u}};
-    } acl;
-    if (::setxattr(p.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) != 0)
+    if (::setxattr(p.c_str(), "user.origin", "from the web", 12, 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here: " << std::strerror(errno);
+    ASSERT_EQ(::setxattr(p.c_str(), "user.empty", "", 0, 0), 0);
+    ASSERT_TRUE(setAcl(p, ACL_TYPE_ACCESS, "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::---"));
+    const std::string acl = aclText(p);
+    ASSERT_NE(acl, "");
+    for (const char* bytes : {"new", "newer"}) {
+        const ino_t inode = statOf(p).st_ino;
+        kevra::writeFileAtomically(p, bytes);
+        EXPECT_EQ(TempDir::read(p), bytes);
+        EXPECT_NE(statOf(p).st_ino, inode) << "renamed, not written in place";
+        EXPECT_EQ(aclText(p), acl);
+        EXPECT_EQ(statOf(p).st_mode & 07777, 0660u) << "the mask is the group bits";
+        EXPECT_EQ(attribute(p, "user.origin"), "from the web");
+        EXPECT_EQ(attribute(p, "user.empty"), "");
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"acl.lng"});
+}
+
+// A folder's default ACL gives every new file in it an ACL; a save's
+// temporary file must not hand it on to a file that had none.
+TEST(FileBytes, AFileWithoutAnAclGetsNoneFromTheFoldersDefault)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("shared"));
+    if (!setAcl(dir.file("shared"), ACL_TYPE_DEFAULT, "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x"))
         GTEST_SKIP() << "no access control lists here: " << std::strerror(errno);
+    const auto p = dir.write("shared/plain.lng", "old");
+    ::removexattr(p.c_str(), "system.posix_acl_access");
+    ::chmod(p.c_str(), 0644);
+    ASSERT_EQ(aclText(p), "");
     const ino_t inode = statOf(p).st_ino;
 
     kevra::writeFileAtomically(p, "new");
+    EXPECT_EQ(aclText(p), "");
+    EXPECT_EQ(statOf(p).st_mode & 07777, 0644u);
+    EXPECT_NE(statOf(p).st_ino, inode) << "saved by rename";
+    const ino_t second = statOf(p).st_ino;
+    kevra::writeFileAtomically(p, "newer");
+    EXPECT_NE(statOf(p).st_ino, second);
+    EXPECT_EQ(TempDir::read(p), "newer");
+    // A file that is new gets the folder's default, as any new file does.
+    kevra::writeFileAtomically(dir.file("shared/fresh.lng"), "x");
+    EXPECT_NE(aclText(dir.file("shared/fresh.lng")), "");
+}
 
-    EXPECT_EQ(statOf(p).st_ino, inode);
-    EXPECT_GT(::getxattr(p.c_str(), "system.posix_acl_access", nullptr, 0), 0);
-    EXPECT_EQ(TempDir::read(p), "new");
+// What a killed save left (".NAME.XXXXXX.tmp", the user's, unlocked, older
+// than the save) goes at the next save into that folder; nothing else does.
+TEST(FileBytes, TheNextSaveRemovesTemporaryFilesThatKilledSavesLeft)
+{
+    TempDir dir;
+    const auto p = dir.write("list.lng", "old");
+    struct Left {
+        std::string name;
+        bool old;       // written an hour ago
+        bool locked;    // a save that runs now holds it
+        bool removed;
+    } files[] = {
+        {".list.lng.Ab12Cd.tmp", true, false, true},
+        {".other.lng.9xYz0Q.tmp", true, false, true},
+        {".list.lng.Fresh1.tmp", false, false, false},
+        {".list.lng.Locked.tmp", true, true, false},
+        {".list.lng.tmp", true, false, false},
+        {"notes.tmp", true, false, false},
+        {".list.lng.Ab12Cd.tmp.bak", true, false, false},
+        {".list.lng.Ab-2Cd.tmp", true, false, false},
+        {"..Ab12Cd.tmp", true, false, false},
+        {".list.lng.Ab12Cd.brixo-backup", true, false, false},
+    };
+    std::vector<int> locks;
+    for (const auto& f : files) {
+        const auto path = dir.write(f.name, "left");
+        if (f.old) {
+            const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+        }
+        if (f.locked) {
+            locks.push_back(::open(path.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+    }
+    std::filesystem::create_directory(dir.file(".dir.lng.Ab12Cd.tmp"));
+
+    kevra::writeFileAtomically(p, "new");
+
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(dir.file(f.name)), !f.removed) << f.name;
+    EXPECT_TRUE(std::filesystem::exists(dir.file(".dir.lng.Ab12Cd.tmp")));
+    for (const int fd : locks)
+        ::close(fd);
+}
+
+TEST(FileBytes, TemporaryFilesOfAnotherUserAreLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file away";
+    TempDir dir;
+    const auto p = dir.write("list.lng", "old");
+    const auto theirs = dir.write(".list.lng.Ab12Cd.tmp", "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), Unprivileged::kNobody, Unprivileged::kNobody), 0);
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, theirs.c_str(), hourAgo, 0);
+    kevra::writeFileAtomically(p, "new");
+    EXPECT_TRUE(std::filesystem::exists(theirs));
 }
 
 TEST(FileBytes, APipeIsWrittenNotReplaced)
@@ -454,4 +580,76 @@ TEST(FileBytes, AnOpenFilesNameIsWrittenThroughToTheOpenFile)
     ::close(fd);
     EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0))), "new bytes");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.lng"});
+}
+
+// Standard output by any of its names is the descriptor the process holds:
+// written from where it stands and in its mode, as "-" is, never opened anew
+// (which would start at 0 and overwrite what the shell put before).
+TEST(FileBytes, StandardOutputByAnyNameIsWrittenWhereItStands)
+{
+    struct Mode {
+        const char* name;
+        std::string before;   // the file's bytes before
+        int flags;
+        std::string written;  // through the descriptor before the save
+        std::string after;
+    } modes[] = {
+        {"appended (>> log)", "header\n", O_WRONLY | O_APPEND, "", "header\nLIST"},
+        {"after a header ({ echo header; ...; } > out)", "", O_WRONLY | O_TRUNC, "header\n", "header\nLIST"},
+        {"read and write (1<> file)", "0123456789ABCDEF", O_RDWR, "", "LIST456789ABCDEF"},
+    };
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/stdout", dir.file("my-output"));
+    for (const std::string name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "OWN", "my-output"}) {
+        for (const auto& m : modes) {
+            const auto p = dir.write("out", m.before);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const int fd = ::open(p.c_str(), m.flags);
+                if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0
+                    || ::write(STDOUT_FILENO, m.written.data(), m.written.size()) != ssize_t(m.written.size()))
+                    ::_exit(2);
+                const std::string path = name == "OWN" ? "/proc/" + std::to_string(::getpid()) + "/fd/1"
+                                         : name.front() == '/' ? name
+                                                               : dir.file(name);
+                try {
+                    kevra::writeFileAtomically(path, "LIST");
+                } catch (...) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ", " << m.name;
+            EXPECT_EQ(TempDir::read(p), m.after) << name << ", " << m.name;
+        }
+    }
+}
+
+TEST(FileBytes, ErrorsNameTheirCause)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("b.lng", dir.file("a.lng"));
+    std::filesystem::create_symlink("a.lng", dir.file("b.lng"));
+    const std::string longName = dir.file(std::string(300, 'n'));
+    struct {
+        const char* what;
+        std::function<void()> action;
+        std::string error;
+    } cases[] = {
+        {"saving into a loop of links", [&] { kevra::writeFileAtomically(dir.file("a.lng"), "x"); },
+            "Too many levels of symbolic links"},
+        {"reading a loop of links", [&] { kevra::readFileBytes(dir.file("a.lng")); },
+            "Too many levels of symbolic links"},
+        {"saving to a name too long", [&] { kevra::writeFileAtomically(longName, "x"); }, "File name too long"},
+        {"reading a missing file", [&] { kevra::readFileBytes(dir.file("missing")); }, "File not found"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.action), c.error) << c.what;
+    EXPECT_STREQ(kevra::ioErrorText(ENOSPC), "Disk full");
+    EXPECT_STREQ(kevra::ioErrorText(EACCES), "File access denied");
+    EXPECT_STREQ(kevra::ioErrorText(EIO), "Input/output error");
+    EXPECT_STREQ(kevra::ioErrorText(EMFILE), "Too many open files");
 }

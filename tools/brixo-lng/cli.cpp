@@ -35,6 +35,8 @@ bool Args::wantsHelp() const
 
 namespace {
 
+Output* g_running = nullptr;
+
 const char* const kExitCodes = "\nExit status: 0 done, 1 failed, 2 bad usage.\n";
 
 std::string overview()
@@ -58,6 +60,12 @@ std::string overview()
 }
 
 } // namespace
+
+void noteWhileRunning(const std::string& line)
+{
+    if (g_running && g_running->notes.find("brixo-lng: " + line + "\n") == std::string::npos)
+        g_running->note(line);
+}
 
 namespace {
 
@@ -84,6 +92,10 @@ int runCommand(const std::vector<std::string>& rest, kevra::ByteSink& out, std::
             return 0;
         }
         Output output;
+        struct Running {
+            explicit Running(Output& o) { g_running = &o; }
+            ~Running() { g_running = nullptr; }
+        } running(output);
         try {
             c.run(args, output);
         } catch (const kevra::IoError& e) {

@@ -54,6 +54,10 @@ struct Command {
     std::function<void(Args&, Output&)> run;
 };
 
+// A note (see Output::note) from below the command, such as the file layer's
+// warnings, for the command that runs now; the same line only once.
+void noteWhileRunning(const std::string& line);
+
 // Every command the tool knows, in the order `--help` lists them.
 const std::vector<Command>& commands();
 

@@ -18,5 +18,6 @@ Command exportCommand();
 Command importCommand();
 Command diffCommand();
 Command pseudoCommand();
+Command restoreCommand();
 
 } // namespace brixo::lng

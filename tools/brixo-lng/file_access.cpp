@@ -1,10 +1,14 @@
 #include "tools/brixo-lng/file_access.h"
 
+#include "tools/brixo-lng/cli.h"
+
 #include "kevra/core/file_bytes.h"
+#include "kevra/core/interrupted_save.h"
 #include "kevra/core/posix_file.h"
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 namespace brixo::lng {
@@ -34,6 +38,21 @@ std::string readAll(int fd)
 
 } // namespace
 
+void warnOfInterruptedSave(const std::string& path)
+{
+    if (isStandardStream(path))
+        return;
+    const auto save = kevra::findInterruptedSave(path);
+    if (!save)
+        return;
+    char date[32];
+    std::tm local {};
+    ::localtime_r(&save->date, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
+    noteWhileRunning("warning: " + path + ": an interrupted save left a copy of it from " + date + " ("
+                     + save->copy + "); 'brixo-lng restore " + path + "' puts it back");
+}
+
 std::string inputName(const std::string& path)
 {
     return isStandardStream(path) ? "standard input" : path;
@@ -46,6 +65,7 @@ std::string outputName(const std::string& path)
 
 std::string readInput(const std::string& path)
 {
+    warnOfInterruptedSave(path);
     return aboutFile(inputName(path), [&] {
         return isStandardStream(path) ? readAll(STDIN_FILENO) : kevra::readFileBytes(path);
     });
@@ -53,6 +73,7 @@ std::string readInput(const std::string& path)
 
 WordList readList(const std::string& path)
 {
+    warnOfInterruptedSave(path);
     if (!isStandardStream(path))
         return aboutFile(path, [&] { return WordList::readFile(path); });
     const std::string bytes = readInput(path);
@@ -70,6 +91,7 @@ kevra::WordListContents readContents(const std::string& path)
 
 void readLayout(const std::string& path, kevra::ByteBuffer& bytes, kevra::WordListLayout& layout)
 {
+    warnOfInterruptedSave(path);
     if (isStandardStream(path)) {
         const std::string text = readInput(path);
         bytes = kevra::ByteBuffer(text.size());
@@ -91,6 +113,7 @@ void writeOutput(const std::string& path, std::string_view bytes)
 
 void writeOutput(const std::string& path, const kevra::WriteBytes& write)
 {
+    warnOfInterruptedSave(path);
     aboutFile(outputName(path), [&] {
         if (isStandardStream(path)) {
             kevra::FdSink out(STDOUT_FILENO);

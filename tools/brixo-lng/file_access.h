@@ -40,6 +40,11 @@ decltype(auto) aboutFile(const std::string& name, Work&& work)
     }
 }
 
+// Warns (once a run) when a save in place of that file was interrupted and
+// left a copy of its old bytes, and tells how to put it back. Every read and
+// write below does it; a command that reaches a file otherwise calls it.
+void warnOfInterruptedSave(const std::string& path);
+
 // The whole input, from a file or ("-") standard input.
 std::string readInput(const std::string& path);
 

@@ -1,0 +1,48 @@
+#pragma once
+
+// The copy of a file's old bytes that a save in place keeps on disk until the
+// new bytes are whole and synced. A kill or a crash in between leaves it, and
+// it leads back to its file: ".list.lng.XXXXXX.brixo-backup" beside
+// "list.lng", or, for a file in a folder that takes no new file, a name made
+// of the file's absolute path ("%2Fhome%2Fann%2Flist.lng.XXXXXX.brixo-backup")
+// under $XDG_STATE_HOME/brixo-editor/. A short header before the old bytes
+// names the file as well, so a shortened name cannot mislead.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kevra {
+
+struct SaveCopy {
+    std::string path;   // the copy itself
+    std::string target; // the absolute name of the file when it was saved
+    std::time_t date = 0;
+    long nanoseconds = 0; // of the date: which of two copies is newer
+};
+
+// The file's name from the root, its folder's links resolved (the file
+// itself need not exist). Throws IoError when the folder cannot be found.
+std::string absolutePath(const std::string& path);
+
+// Where copies go when a file's own folder takes none:
+// $XDG_STATE_HOME/brixo-editor, by default ~/.local/state/brixo-editor.
+std::string stateFolder();
+
+// Writes a complete copy of `old`, the bytes of `target`, syncs it and its
+// folder, and returns its name. It appears under that name only once it is
+// whole. Throws IoError; then no copy is left.
+std::string writeSaveCopy(const std::string& target, std::string_view old);
+
+// The copies left for `target`, newest first.
+std::vector<SaveCopy> saveCopiesOf(const std::string& target);
+
+// The old bytes a copy holds. Throws IoError for a file that is not such a
+// copy ("Read beyond end of file").
+std::string savedBytesOf(const std::string& copy);
+
+// Removes a copy and syncs its folder. Throws IoError.
+void removeSaveCopy(const std::string& copy);
+
+} // namespace kevra
