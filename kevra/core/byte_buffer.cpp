@@ -60,9 +60,20 @@ ByteBuffer::ByteBuffer(size_t size) : size_(size)
     data_.reset(static_cast<char*>(p));
 }
 
-void ByteBuffer::Free::operator()(char* p) const
+ByteBuffer ByteBuffer::mapping(const char* p, size_t size)
 {
-    std::free(p);
+    ByteBuffer buffer;
+    buffer.data_ = std::unique_ptr<char[], Free>(const_cast<char*>(p), Free{size});
+    buffer.size_ = size;
+    return buffer;
+}
+
+void ByteBufferFree::operator()(char* p) const
+{
+    if (mappedSize)
+        ::munmap(p, mappedSize);
+    else
+        std::free(p);
 }
 
 } // namespace kevra

@@ -16,6 +16,12 @@ void* allocateTable(size_t size);
 // that is about to be filled: the whole 2 MB pages inside it, from 4 MB on.
 void adviseHugePages(void* p, size_t size);
 
+// How a ByteBuffer gives its block back: free(), or munmap() of a mapping.
+struct ByteBufferFree {
+    size_t mappedSize = 0; // 0: malloc's memory
+    void operator()(char* p) const;
+};
+
 // A block of bytes that is not cleared when it is made: for large buffers that
 // are filled at once (a file read into memory, a file's bytes built for a save),
 // where clearing them first would cost as much as filling them. Large blocks
@@ -35,10 +41,13 @@ public:
     // Keeps the first `size` bytes (never more than there are).
     void shrink(size_t size) { size_ = size < size_ ? size : size_; }
 
+    // Takes over a read-only mapping of `size` bytes (of a file), unmapped
+    // when the buffer is dropped. Its bytes must not be written.
+    static ByteBuffer mapping(const char* p, size_t size);
+    bool mapped() const { return data_.get_deleter().mappedSize != 0; }
+
 private:
-    struct Free {
-        void operator()(char* p) const;
-    };
+    using Free = ByteBufferFree;
     std::unique_ptr<char[], Free> data_;
     size_t size_ = 0;
 };

@@ -274,8 +274,9 @@ struct TranslationTable::WholeTextIndexes {
 TranslationTable::TranslationTable() = default;
 TranslationTable::~TranslationTable() = default;
 
-void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount)
+void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount, bool utf8)
 {
+    encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     bytes_ = std::move(bytes);
     layout_.languages = std::move(languages);
     cellsPerRow_ = layout_.cellsPerRow();
@@ -285,7 +286,6 @@ void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> language
     wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
     nativeCopies_ = std::make_unique<Lazy<NativeCopy>[]>(cellsPerRow_);
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
-    encoding_ = std::make_unique<Lazy<TextEncoding>>();
     scansLeft_.store(0, std::memory_order_relaxed);
 }
 
@@ -298,11 +298,12 @@ void TranslationTable::load(ByteBuffer bytes, WordListLayout layout)
         for (size_t i = 0; i < layout.cells.size(); ++i)
             offsets.cells[i] = static_cast<uint32_t>(layout.cells[i] - bytes.data());
         offsets.languages = std::move(layout.languages);
+        offsets.utf8 = layout.utf8;
         load(std::move(bytes), std::move(offsets));
         return;
     }
     const size_t count = layout.cells.size();
-    reset(std::move(bytes), std::move(layout.languages), count);
+    reset(std::move(bytes), std::move(layout.languages), count, layout.utf8);
     layout_.cells = std::move(layout.cells);
     cellOffsets_ = {};
 }
@@ -310,7 +311,7 @@ void TranslationTable::load(ByteBuffer bytes, WordListLayout layout)
 void TranslationTable::load(ByteBuffer bytes, WordListOffsets layout)
 {
     const size_t count = layout.cells.size();
-    reset(std::move(bytes), std::move(layout.languages), count);
+    reset(std::move(bytes), std::move(layout.languages), count, layout.utf8);
     cellOffsets_ = std::move(layout.cells);
     layout_.cells = {};
 }
@@ -341,29 +342,6 @@ std::string_view TranslationTable::entry(int language, int k) const
     if (language < 0 || language > FLanguageCount || k < 0 || k >= FStringCount)
         return {};
     return cell(static_cast<size_t>(k), language);
-}
-
-TextEncoding TranslationTable::encoding() const
-{
-    if (!encoding_)
-        return TextEncoding::Utf8;
-    return encoding_->get([&] {
-        bool utf8 = true;
-        for (const auto& name : layout_.languages)
-            utf8 = utf8 && isValidUtf8(name);
-        const size_t n = cellsPerRow_;
-        for (size_t row = 0; utf8 && row < static_cast<size_t>(FStringCount); ++row) {
-            // A row's cells lie in one piece; a piece without a byte from
-            // 0x80 (lengths included) is plain ASCII and passes whole.
-            const char* first = cellPointer(row, 0);
-            const std::string_view last = cell(row, static_cast<int>(n - 1));
-            if (isAscii({first, static_cast<size_t>(last.data() + last.size() - first)}))
-                continue;
-            for (size_t c = 0; utf8 && c < n; ++c)
-                utf8 = isValidUtf8(cell(row, static_cast<int>(c)));
-        }
-        return std::make_unique<TextEncoding>(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
-    });
 }
 
 int TranslationTable::LanguageByName(std::string_view name) const
@@ -501,7 +479,7 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
     ByteBuffer bytes;
     WordListOffsets layout;
     try {
-        if (!readWordListLayout(path, bytes, layout))
+        if (!mapWordListLayout(path, bytes, layout))
             return {LoadResult::EndsInHeader, {}};
     } catch (const IoError& e) {
         return {LoadResult::Unreadable, e.what()};

@@ -22,7 +22,7 @@ struct TranslateOptions {
 };
 
 // The translation table of the component: the word list file's bytes, kept
-// as they were read, and where its cells lie in them. Entry k of language 0
+// as they were read (or mapped), and where its cells lie in them. Entry k of language 0
 // is native string k, entry k of language i its translation into language i.
 //
 // Lookups are indexed: a hash of the whole texts per source language, case
@@ -61,8 +61,8 @@ public:
     // Entry k of language `language`; empty outside the table.
     std::string_view entry(int language, int k) const;
     // UTF-8 when every name and cell is valid UTF-8 (so also for an empty
-    // table). Found on the first call, not at load.
-    TextEncoding encoding() const;
+    // table). Found while the table is laid out.
+    TextEncoding encoding() const { return encoding_; }
 
     // Language number 1..n of the first name equal to `name` with a-z folded, or -1.
     int LanguageByName(std::string_view name) const;
@@ -118,7 +118,7 @@ private:
         }
     };
 
-    void reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount);
+    void reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount, bool utf8);
     std::string_view cell(size_t row, int language) const
     {
         return cellAt(cellPointer(row, language));
@@ -148,7 +148,7 @@ private:
     int FLanguageCount = 0;
     int FStringCount = -1;
 
-    std::unique_ptr<Lazy<TextEncoding>> encoding_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
     // One of each per source language and case mode.
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
     std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per source language
@@ -163,8 +163,9 @@ struct LoadResult {
     std::string ioError; // the reason for Unreadable ("File access denied", ...)
 };
 
-// The component's reading of a word list file: one read into one buffer,
-// laid out while it arrives; the lenient reader's rules.
+// The component's reading of a word list file: mapped where that is safe
+// (mapFileBuffer), else one read into one buffer, laid out and checked for
+// UTF-8 while it arrives; the lenient reader's rules.
 LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
 
 } // namespace kevra
