@@ -30,10 +30,22 @@ void adviseHugePages(void* p, size_t size)
 
 void* allocateTable(size_t size)
 {
-    void* p = std::malloc(size ? size : 1);
+    void* p = nullptr;
+    if (size >= kHugePage) {
+        // Whole huge pages, the last one too: fresh small pages cost a fault
+        // each, which in a virtual machine costs more than the 2 MB of
+        // memory that rounding up may leave unused.
+        const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+        if (p)
+            ::madvise(p, rounded, MADV_HUGEPAGE); // only advice
+#endif
+    } else {
+        p = std::malloc(size ? size : 1);
+    }
     if (!p)
         throw std::bad_alloc();
-    adviseHugePages(p, size);
     return p;
 }
 

@@ -7,9 +7,9 @@
 namespace kevra {
 
 // Memory for a table that is filled right after it is taken (malloc's, so
-// that a process which loads again reuses it); from 4 MB on, the part of it
-// that huge pages can back is advised into them, which spares most of the
-// page faults of a fresh process. Give it back with std::free.
+// that a process which loads again reuses it); from 2 MB on, it is whole
+// huge pages (aligned to 2 MB, advised into them), which spares the page
+// faults of a fresh process. Give it back with std::free.
 void* allocateTable(size_t size);
 
 // The same advice for a block taken elsewhere (a string's reserved room, say)

@@ -14,6 +14,7 @@
 namespace kevra {
 
 class SubstringIndex;
+struct LoadResult;
 
 struct TranslateOptions {
     bool filterSymbols = false;
@@ -96,6 +97,7 @@ public:
     void scanBeforeIndexing(int lookups);
 
 private:
+    friend LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
     struct WholeTextIndex;
     struct WholeTextIndexes;
     struct NativeCopy;

@@ -200,7 +200,7 @@ bool layoutWordList(std::string_view bytes, BasicWordListLayout<Cell>& out)
 
 namespace {
 
-// The layout of the bytes `take` (readFileBuffer or mapFileBuffer) gives.
+// The layout of the bytes `take` (readFileBuffer) gives.
 template <typename Cell, typename Take>
 bool layoutWhileTaken(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout, Take&& take)
 {
@@ -229,17 +229,10 @@ bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordLis
     return layoutWhileTaken(path, bytes, layout, readFileBuffer);
 }
 
-template <typename Cell>
-bool mapWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout)
-{
-    return layoutWhileTaken(path, bytes, layout, mapFileBuffer);
-}
-
 template class BasicWordListLayouter<const char*>;
 template class BasicWordListLayouter<uint32_t>;
 template bool readWordListLayout(const std::string&, ByteBuffer&, WordListLayout&);
 template bool readWordListLayout(const std::string&, ByteBuffer&, WordListOffsets&);
-template bool mapWordListLayout(const std::string&, ByteBuffer&, WordListOffsets&);
 template bool layoutWordList(std::string_view, WordListLayout&);
 template bool layoutWordList(std::string_view, WordListOffsets&);
 

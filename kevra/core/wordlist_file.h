@@ -129,6 +129,12 @@ public:
     // inside the count or the names; else `out` holds the layout.
     bool finish(const char* end, BasicWordListLayout<Cell>& out);
 
+    // Between feeds: the rows laid out so far (whole ones only), and where
+    // cell `c` of row `row` stands; for a reader that looks at the cells
+    // while they are in cache.
+    size_t rowsLaidOut() const { return part_ == Part::Rows ? (used_ - inRow_) / out_.cellsPerRow() : 0; }
+    const char* cellPointer(size_t row, size_t c) const { return at(out_.cells[row * out_.cellsPerRow() + c]); }
+
 private:
     enum class Part { Count, Names, Rows };
     const char* at(Cell cell) const;
@@ -159,10 +165,6 @@ using WordListLayouter = BasicWordListLayouter<const char*>;
 // names. Throws IoError when the file cannot be read.
 template <typename Cell>
 bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout);
-// The same with the file mapped where that is safe (mapFileBuffer): for a
-// reader that keeps the bytes as they are. WordListOffsets only.
-template <typename Cell>
-bool mapWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout);
 
 
 // The editor's reader. Every cell must be complete: a file that ends inside
