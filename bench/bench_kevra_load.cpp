@@ -91,7 +91,10 @@ int childRead(const std::string& path)
     ::stat(path.c_str(), &st);
     const auto size = static_cast<size_t>(st.st_size);
     std::unique_ptr<char[]> buffer(new char[size]);
-    std::memset(buffer.get(), 1, size); // faulted in before the clock starts
+    // Into memory faulted in, and already read into once: on a virtual
+    // machine the first copy into fresh pages costs many times the copy.
+    std::memset(buffer.get(), 1, size);
+    plainRead(path, buffer.get(), size);
     const double start = threadSeconds();
     plainRead(path, buffer.get(), size);
     std::printf("read %.6f\n", threadSeconds() - start);

@@ -411,8 +411,13 @@ const TranslationTable::NativeCopy& TranslationTable::nativeCopy(int source) con
 
 long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const
 {
+    // The copy of the texts, where there is one, is read in order and holds
+    // nothing else: a scan reads a tenth of what the file's rows would give.
+    const NativeCopy* copy = nativeCopies_[static_cast<size_t>(source)].ready.load(std::memory_order_acquire);
+    if (copy && !copy->made)
+        copy = nullptr;
     for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;) {
-        const std::string_view stored = cell(k, source);
+        const std::string_view stored = copy ? copy->text(k) : cell(k, source);
         if (stored.size() == text.size() && (caseSensitive ? stored == text : equalFoldedWords(stored, text)))
             return static_cast<long>(k);
     }
@@ -564,8 +569,12 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
     for (; rows < rowCount; ++rows)
         natives->add(cellAt(bytes.data() + layout.cells[rows * layout.cellsPerRow()]));
     table.load(std::move(bytes), std::move(layout));
-    if (natives->made && natives->at.size() == rowCount)
+    if (natives->made && natives->at.size() == rowCount) {
         table.nativeCopies_[0].get([&] { return std::move(natives); });
+        // A scan of the copy costs a tenth of the index's build: a program
+        // that translates a text or two and ends never pays for the index.
+        table.scansLeft_.store(TranslationTable::kScansAfterFileLoad, std::memory_order_relaxed);
+    }
     return {};
 }
 

@@ -93,7 +93,8 @@ public:
     // whole-text lookups compare the native strings one by one instead of
     // building the hash (cheaper than hashing every text for one answer).
     // They find what the hash finds. Call it after load(), which drops it, and
-    // not while another thread uses the table.
+    // not while another thread uses the table. loadLanguageList sets a few
+    // (kScansAfterFileLoad) by itself.
     void scanBeforeIndexing(int lookups);
 
 private:
@@ -155,6 +156,9 @@ private:
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
     std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per source language
     mutable std::atomic<int> scansLeft_{0};
+    // Whole-text lookups that scan the native strings' copy after
+    // loadLanguageList, before the first index is built.
+    static constexpr int kScansAfterFileLoad = 3;
     std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;
 };
 

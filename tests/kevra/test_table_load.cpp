@@ -89,3 +89,36 @@ TEST(TableLoad, SavingTheLoadedFileLeavesTheLoadedTableWhole)
 }
 
 } // namespace
+
+namespace {
+
+// After a file load the first lookups scan the native strings' copy, the
+// later ones use the index: both find what a table loaded from the same
+// contents finds, equal texts taking the highest row, in either case mode.
+TEST(TableLoad, ScannedFirstLookupsFindWhatTheIndexFinds)
+{
+    WordListContents list = largeList();
+    list.rows.push_back({"Text 5", "later", "sp\xC3\xA4ter"});
+    list.rows.push_back({"TEXT 6", "upper", "oben"});
+    TempDir dir;
+    const auto path = dir.write("list.lng", kevra::serializeWordList(list));
+    TranslationTable reference;
+    reference.load(list);
+    const std::vector<std::string> texts = {"Text 5", "text 6", "TEXT 6", "Text 29999", "Text 30000", "text 17", ""};
+    for (bool caseSensitive : {false, true}) {
+        TranslationTable table;
+        ASSERT_EQ(kevra::loadLanguageList(path, table).status, kevra::LoadResult::Loaded);
+        for (int round = 0; round < 3; ++round) // the scans run out within the first round
+            for (const std::string& text : texts)
+                for (int target : {1, 2}) {
+                    bool found = false, expected = false;
+                    const kevra::TranslateOptions options{false, caseSensitive, false};
+                    EXPECT_EQ(table.Translate(text, 0, target, options, &found),
+                              reference.Translate(text, 0, target, options, &expected))
+                        << text << " " << caseSensitive << " " << target;
+                    EXPECT_EQ(found, expected);
+                }
+    }
+}
+
+} // namespace
