@@ -11,7 +11,8 @@
 //     against the same program with QTranslator (user + system time);
 //   - memory after the first lookup (/proc/self/smaps_rollup): private
 //     (anonymous) and file-backed, less what the process held before;
-//   - the whole-text index's build at 10,000 and 100,000 strings.
+//   - the whole-text index's build at 10,000 and 100,000 strings (the first
+//     lookups after a load scan instead; here the index is asked for at once).
 //
 //   build/bench/bench_kevra_load [--rounds=N]
 // The children: bench_kevra_load child read|kevra|qt|build FILE [TEXT]
@@ -145,6 +146,7 @@ int childBuild(const std::string& path, const std::string& text)
     kevra::TranslationTable table;
     if (kevra::loadLanguageList(path, table).status != kevra::LoadResult::Loaded)
         return 1;
+    table.scanBeforeIndexing(0); // the index at once, without the first scans
     const double t0 = threadSeconds();
     bool found = false;
     table.Translate(text, 0, kChosen, {}, &found);
