@@ -30,10 +30,22 @@ void adviseHugePages(void* p, size_t size)
 
 void* allocateTable(size_t size)
 {
-    void* p = std::malloc(size ? size : 1);
+    void* p = nullptr;
+    if (size >= kHugePage) {
+        // Whole huge pages, the last one too: fresh small pages cost a fault
+        // each, which in a virtual machine costs more than the 2 MB of
+        // memory that rounding up may leave unused.
+        const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+        if (p)
+            ::madvise(p, rounded, MADV_HUGEPAGE); // only advice
+#endif
+    } else {
+        p = std::malloc(size ? size : 1);
+    }
     if (!p)
         throw std::bad_alloc();
-    adviseHugePages(p, size);
     return p;
 }
 
@@ -60,9 +72,20 @@ ByteBuffer::ByteBuffer(size_t size) : size_(size)
     data_.reset(static_cast<char*>(p));
 }
 
-void ByteBuffer::Free::operator()(char* p) const
+ByteBuffer ByteBuffer::mapping(const char* p, size_t size)
 {
-    std::free(p);
+    ByteBuffer buffer;
+    buffer.data_ = std::unique_ptr<char[], Free>(const_cast<char*>(p), Free{size});
+    buffer.size_ = size;
+    return buffer;
+}
+
+void ByteBufferFree::operator()(char* p) const
+{
+    if (mappedSize)
+        ::munmap(p, mappedSize);
+    else
+        std::free(p);
 }
 
 } // namespace kevra

@@ -7,14 +7,20 @@
 namespace kevra {
 
 // Memory for a table that is filled right after it is taken (malloc's, so
-// that a process which loads again reuses it); from 4 MB on, the part of it
-// that huge pages can back is advised into them, which spares most of the
-// page faults of a fresh process. Give it back with std::free.
+// that a process which loads again reuses it); from 2 MB on, it is whole
+// huge pages (aligned to 2 MB, advised into them), which spares the page
+// faults of a fresh process. Give it back with std::free.
 void* allocateTable(size_t size);
 
 // The same advice for a block taken elsewhere (a string's reserved room, say)
 // that is about to be filled: the whole 2 MB pages inside it, from 4 MB on.
 void adviseHugePages(void* p, size_t size);
+
+// How a ByteBuffer gives its block back: free(), or munmap() of a mapping.
+struct ByteBufferFree {
+    size_t mappedSize = 0; // 0: malloc's memory
+    void operator()(char* p) const;
+};
 
 // A block of bytes that is not cleared when it is made: for large buffers that
 // are filled at once (a file read into memory, a file's bytes built for a save),
@@ -35,10 +41,13 @@ public:
     // Keeps the first `size` bytes (never more than there are).
     void shrink(size_t size) { size_ = size < size_ ? size : size_; }
 
+    // Takes over a read-only mapping of `size` bytes (of a file), unmapped
+    // when the buffer is dropped. Its bytes must not be written.
+    static ByteBuffer mapping(const char* p, size_t size);
+    bool mapped() const { return data_.get_deleter().mappedSize != 0; }
+
 private:
-    struct Free {
-        void operator()(char* p) const;
-    };
+    using Free = ByteBufferFree;
     std::unique_ptr<char[], Free> data_;
     size_t size_ = 0;
 };

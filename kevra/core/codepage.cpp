@@ -1,6 +1,7 @@
 #include "kevra/core/codepage.h"
 
 #include "kevra/core/text.h"
+#include "kevra/core/utf8_check.h"
 
 #include <cstdint>
 #include <cstring>
@@ -134,6 +135,8 @@ bool isAscii(std::string_view bytes)
 bool isValidUtf8(std::string_view bytes)
 {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 64 && wideUtf8CheckAvailable())
+        return isValidUtf8Wide(p, bytes.size());
     const auto end = p + bytes.size();
     const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     while (p < end) {

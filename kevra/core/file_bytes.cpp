@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,18 +20,23 @@ namespace {
 // Reads the whole file through `grow(size)`, which must give room for `size`
 // bytes in all (keeping those already read) and return where they start.
 // After each read of at most `piece` bytes, `arrived(start, got, capacity)`.
-template <typename Grow, typename Arrived>
-size_t readWholeFile(const std::string& path, Grow&& grow, size_t piece, Arrived&& arrived)
+// The file opened for reading, and what fstat says of it; IoError when it
+// cannot be opened or is a folder.
+int openForReading(const std::string& path, struct stat& st)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         throwForErrno(errno);
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         throwForErrno(errno);
     if (S_ISDIR(st.st_mode))
         throw IoError(io_text::AccessDenied);
+    return fd.release();
+}
 
+template <typename Grow, typename Arrived>
+size_t readWholeFile(const Fd& fd, const struct stat& st, Grow&& grow, size_t piece, Arrived&& arrived)
+{
     // Read straight into a buffer of the file's size; if the file grew, go on
     // with a larger one up to its real end.
     size_t capacity = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
@@ -57,6 +63,47 @@ size_t readWholeFile(const std::string& path, Grow&& grow, size_t piece, Arrived
     return got;
 }
 
+template <typename Grow, typename Arrived>
+size_t readWholeFile(const std::string& path, Grow&& grow, size_t piece, Arrived&& arrived)
+{
+    struct stat st {};
+    const Fd fd(openForReading(path, st));
+    return readWholeFile(fd, st, grow, piece, arrived);
+}
+
+// Reads an open file into a ByteBuffer, handing `arrived` the bytes in
+// pieces small enough to stay in the processor's cache.
+ByteBuffer readIntoBuffer(const Fd& fd, const struct stat& st, const BytesArrived& arrived)
+{
+    ByteBuffer buffer;
+    constexpr size_t kPiece = 256 << 10;
+    const size_t size = readWholeFile(
+        fd, st,
+        [&](size_t size) {
+            ByteBuffer larger(size);
+            if (buffer.size())
+                std::memcpy(larger.data(), buffer.data(), buffer.size());
+            buffer = std::move(larger);
+            return buffer.data();
+        },
+        arrived ? kPiece : SIZE_MAX,
+        [&](const char* start, size_t got, size_t expected) {
+            if (arrived)
+                arrived(start, got, expected);
+        });
+    buffer.shrink(size);
+    return buffer;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_nlink == b.st_nlink
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::function<void()> betweenOpenAndMapForTesting;
+
 } // namespace
 
 bool fileExists(const std::string& path)
@@ -80,25 +127,45 @@ std::string readFileBytes(const std::string& path)
 
 ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived)
 {
-    ByteBuffer buffer;
-    // Pieces small enough to stay in the processor's cache for `arrived`.
-    constexpr size_t kPiece = 256 << 10;
-    const size_t size = readWholeFile(
-        path,
-        [&](size_t size) {
-            ByteBuffer larger(size);
-            if (buffer.size())
-                std::memcpy(larger.data(), buffer.data(), buffer.size());
-            buffer = std::move(larger);
-            return buffer.data();
-        },
-        arrived ? kPiece : SIZE_MAX,
-        [&](const char* start, size_t got, size_t expected) {
-            if (arrived)
-                arrived(start, got, expected);
-        });
-    buffer.shrink(size);
+    struct stat st {};
+    const Fd fd(openForReading(path, st));
+    return readIntoBuffer(fd, st, arrived);
+}
+
+ByteBuffer mapFileBuffer(const std::string& path, const BytesArrived& arrived)
+{
+    struct stat st {};
+    const Fd fd(openForReading(path, st));
+    // Only a file that nothing but a rename of a whole new file is likely to
+    // change: one name, a regular file, large enough for a mapping to pay.
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < static_cast<off_t>(kMapFrom)
+        || static_cast<unsigned long long>(st.st_size) > SIZE_MAX)
+        return readIntoBuffer(fd, st, arrived);
+    if (betweenOpenAndMapForTesting)
+        betweenOpenAndMapForTesting();
+    const auto size = static_cast<size_t>(st.st_size);
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd.get(), 0);
+    if (p == MAP_FAILED)
+        return readIntoBuffer(fd, st, arrived);
+    ByteBuffer buffer = ByteBuffer::mapping(static_cast<const char*>(p), size);
+    // Changed since it was opened (shortened, rewritten, linked): read instead.
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0 || !sameFile(st, now))
+        return readIntoBuffer(fd, now, arrived);
+    if (arrived) {
+        constexpr size_t kPiece = 256 << 10;
+        for (size_t got = std::min(kPiece, size);; got = std::min(got + kPiece, size)) {
+            arrived(buffer.data(), got, size);
+            if (got == size)
+                break;
+        }
+    }
     return buffer;
+}
+
+void setBetweenOpenAndMapForTesting(std::function<void()> hook)
+{
+    betweenOpenAndMapForTesting = std::move(hook);
 }
 
 } // namespace kevra

@@ -23,6 +23,19 @@ std::string readFileBytes(const std::string& path);
 using BytesArrived = std::function<void(const char* start, size_t got, size_t expected)>;
 ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived = {});
 
+// The same, for a reader that keeps the bytes: a file of kMapFrom bytes or
+// more is mapped read-only rather than read, so its bytes stay shared with
+// the system's cache of the file. Mapped only when it is a regular file with
+// one name (so that our own saves, which write in place only a file with
+// several names, replace it by a rename and leave the mapping whole) and
+// when it did not change between opening and mapping it; else it is read.
+// `arrived` sees the mapped bytes in pieces as it would read ones.
+constexpr size_t kMapFrom = size_t(256) << 10;
+ByteBuffer mapFileBuffer(const std::string& path, const BytesArrived& arrived = {});
+// Test hook: runs in mapFileBuffer after the file was opened and looked at,
+// before it is mapped. Empty switches it off.
+void setBetweenOpenAndMapForTesting(std::function<void()> hook);
+
 // Saves bytes as the file at path; the one write routine of every save.
 // A symbolic link is followed, so the bytes go to its final target (created
 // when missing) and the link stays. The new bytes go to a temporary file

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace kevra {
 
@@ -99,12 +100,16 @@ uint64_t hashText(std::string_view s, bool caseless)
 // Not made when the copy would pass 4 GB or finds no memory.
 struct TranslationTable::NativeCopy {
     static constexpr size_t kLine = 64;
+    static constexpr size_t kHugeTable = size_t(2) << 20; // where allocateTable takes huge pages
     struct Free {
         void operator()(char* p) const { std::free(p); }
     };
-    // On a line's start, in plain pages: huge ones would round it up by megabytes.
+    // On a line's start.
     std::unique_ptr<char, Free> bytes;
-    bool made = false;
+    size_t capacity = 0;
+    size_t end = 0; // where the texts so far end
+    std::vector<uint32_t, UninitializedAllocator<uint32_t>> at; // where each row's text stands
+    bool made = true; // false: too large, or no memory
 
     // Where the next text goes, the texts before it having ended at `end`
     // (which moves past it): in the next line when it would cross into it
@@ -117,26 +122,64 @@ struct TranslationTable::NativeCopy {
         return from;
     }
 
+    // Room for `size` bytes in all, on a line's start: huge pages (aligned
+    // to them, so to lines too) where they pay.
+    bool reserve(size_t size)
+    {
+        size = (size + kLine) / kLine * kLine;
+        if (size <= capacity)
+            return true;
+        char* larger = nullptr;
+        try {
+            larger = static_cast<char*>(size >= kHugeTable ? allocateTable(size) : std::aligned_alloc(kLine, size));
+        } catch (const std::bad_alloc&) {
+        }
+        if (!larger)
+            return made = false; // the index then compares with the texts in the file
+        if (end)
+            std::memcpy(larger, bytes.get(), end);
+        bytes.reset(larger);
+        capacity = size;
+        return true;
+    }
+
+    // The next row's text, at the end.
+    void add(std::string_view text)
+    {
+        if (!made)
+            return;
+        size_t next = end;
+        const size_t from = place(next, text);
+        if (next > UINT32_MAX) {
+            made = false;
+            return;
+        }
+        if (next > capacity && !reserve(std::max(next, 2 * capacity)))
+            return;
+        std::memset(bytes.get() + end, 0, from - end);
+        putCell(bytes.get() + from, text);
+        end = next;
+        at.push_back(static_cast<uint32_t>(from));
+    }
+
+    std::string_view text(size_t row) const { return cellAt(bytes.get() + at[row]); }
+
+    // Built while a file is laid out, row by row (add).
+    NativeCopy() = default;
+
     NativeCopy(const TranslationTable& table, int source)
     {
         const auto count = static_cast<size_t>(table.FStringCount);
         size_t total = 0;
         for (size_t k = 0; k < count; ++k)
             place(total, table.cell(k, source));
-        if (total > UINT32_MAX)
+        if (total > UINT32_MAX || !reserve(total)) {
+            made = false;
             return;
-        bytes.reset(static_cast<char*>(std::aligned_alloc(kLine, (total + kLine) / kLine * kLine)));
-        if (!bytes)
-            return; // the index then compares with the texts in the file
-        size_t end = 0;
-        for (size_t k = 0; k < count; ++k) {
-            const std::string_view text = table.cell(k, source);
-            const size_t before = end;
-            const size_t from = place(end, text);
-            std::memset(bytes.get() + before, 0, from - before);
-            putCell(bytes.get() + from, text);
         }
-        made = true;
+        at.reserve(count);
+        for (size_t k = 0; k < count; ++k)
+            add(table.cell(k, source));
     }
 };
 
@@ -153,7 +196,7 @@ struct TranslationTable::WholeTextIndex {
         uint32_t native = 0;
         uint32_t translation = 0;
     };
-    std::vector<Slot> slots;
+    std::vector<Slot, UninitializedAllocator<Slot>> slots; // in huge pages when large
     const char* base;       // where the translations' offsets count from
     const char* nativeBase; // where the native texts' offsets count from
     bool caseless;
@@ -165,20 +208,20 @@ struct TranslationTable::WholeTextIndex {
         const NativeCopy* copy = byOffset && table.nativeCopy(source).made ? &table.nativeCopy(source) : nullptr;
         if (copy)
             nativeBase = copy->bytes.get();
-        size_t copyEnd = 0; // each text found again where the copy placed it
         const auto count = static_cast<size_t>(table.FStringCount);
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
         // Later entries overwrite earlier equal ones: the highest index wins.
+        // With the copy, the file's bytes are not read at all: its texts lie
+        // in order, and only the translations' offsets are taken.
         for (size_t k = 0; k < count; ++k) {
-            const char* nativeCell = table.cellPointer(k, source);
+            const char* nativeCell = copy ? nativeBase + copy->at[k] : table.cellPointer(k, source);
             const std::string_view text = cellAt(nativeCell);
             const uint64_t hash = hashText(text, caseless);
             Slot& slot = slots[find(table, source, text, hash)];
             slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1), 0, 0};
             if (byOffset) {
-                slot.native = static_cast<uint32_t>(copy ? NativeCopy::place(copyEnd, text)
-                                                         : static_cast<size_t>(nativeCell - base));
+                slot.native = static_cast<uint32_t>(nativeCell - nativeBase);
                 slot.translation = static_cast<uint32_t>(table.cellPointer(k, target) - base);
             }
         }
@@ -261,8 +304,9 @@ struct TranslationTable::WholeTextIndexes {
 TranslationTable::TranslationTable() = default;
 TranslationTable::~TranslationTable() = default;
 
-void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount)
+void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount, bool utf8)
 {
+    encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     bytes_ = std::move(bytes);
     layout_.languages = std::move(languages);
     cellsPerRow_ = layout_.cellsPerRow();
@@ -272,7 +316,6 @@ void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> language
     wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
     nativeCopies_ = std::make_unique<Lazy<NativeCopy>[]>(cellsPerRow_);
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
-    encoding_ = std::make_unique<Lazy<TextEncoding>>();
     scansLeft_.store(0, std::memory_order_relaxed);
 }
 
@@ -285,11 +328,12 @@ void TranslationTable::load(ByteBuffer bytes, WordListLayout layout)
         for (size_t i = 0; i < layout.cells.size(); ++i)
             offsets.cells[i] = static_cast<uint32_t>(layout.cells[i] - bytes.data());
         offsets.languages = std::move(layout.languages);
+        offsets.utf8 = layout.utf8;
         load(std::move(bytes), std::move(offsets));
         return;
     }
     const size_t count = layout.cells.size();
-    reset(std::move(bytes), std::move(layout.languages), count);
+    reset(std::move(bytes), std::move(layout.languages), count, layout.utf8);
     layout_.cells = std::move(layout.cells);
     cellOffsets_ = {};
 }
@@ -297,7 +341,7 @@ void TranslationTable::load(ByteBuffer bytes, WordListLayout layout)
 void TranslationTable::load(ByteBuffer bytes, WordListOffsets layout)
 {
     const size_t count = layout.cells.size();
-    reset(std::move(bytes), std::move(layout.languages), count);
+    reset(std::move(bytes), std::move(layout.languages), count, layout.utf8);
     cellOffsets_ = std::move(layout.cells);
     layout_.cells = {};
 }
@@ -330,29 +374,6 @@ std::string_view TranslationTable::entry(int language, int k) const
     return cell(static_cast<size_t>(k), language);
 }
 
-TextEncoding TranslationTable::encoding() const
-{
-    if (!encoding_)
-        return TextEncoding::Utf8;
-    return encoding_->get([&] {
-        bool utf8 = true;
-        for (const auto& name : layout_.languages)
-            utf8 = utf8 && isValidUtf8(name);
-        const size_t n = cellsPerRow_;
-        for (size_t row = 0; utf8 && row < static_cast<size_t>(FStringCount); ++row) {
-            // A row's cells lie in one piece; a piece without a byte from
-            // 0x80 (lengths included) is plain ASCII and passes whole.
-            const char* first = cellPointer(row, 0);
-            const std::string_view last = cell(row, static_cast<int>(n - 1));
-            if (isAscii({first, static_cast<size_t>(last.data() + last.size() - first)}))
-                continue;
-            for (size_t c = 0; utf8 && c < n; ++c)
-                utf8 = isValidUtf8(cell(row, static_cast<int>(c)));
-        }
-        return std::make_unique<TextEncoding>(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
-    });
-}
-
 int TranslationTable::LanguageByName(std::string_view name) const
 {
     for (int i = 0; i < FLanguageCount; ++i)
@@ -377,8 +398,13 @@ const TranslationTable::NativeCopy& TranslationTable::nativeCopy(int source) con
 
 long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const
 {
+    // The copy of the texts, where there is one, is read in order and holds
+    // nothing else: a scan reads a tenth of what the file's rows would give.
+    const NativeCopy* copy = nativeCopies_[static_cast<size_t>(source)].ready.load(std::memory_order_acquire);
+    if (copy && !copy->made)
+        copy = nullptr;
     for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;) {
-        const std::string_view stored = cell(k, source);
+        const std::string_view stored = copy ? copy->text(k) : cell(k, source);
         if (stored.size() == text.size() && (caseSensitive ? stored == text : equalFoldedWords(stored, text)))
             return static_cast<long>(k);
     }
@@ -487,18 +513,55 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
         return {LoadResult::NotFound, {}};
     ByteBuffer bytes;
     WordListOffsets layout;
+    // The native strings are copied for the whole-text indexes (NativeCopy)
+    // while each piece is laid out, still in cache: the indexes then never
+    // read the file's bytes for them.
+    using Layouter = BasicWordListLayouter<uint32_t>;
+    std::optional<Layouter> layouter;
+    auto natives = std::make_unique<TranslationTable::NativeCopy>();
+    const char* start = nullptr;
+    size_t rows = 0;
+    const auto copyNatives = [&](const auto& laidOut) {
+        for (const size_t done = laidOut.rowsLaidOut(); rows < done; ++rows)
+            natives->add(cellAt(laidOut.cellPointer(rows, 0)));
+    };
+    const auto startAt = [&](const char* at, size_t expected) {
+        start = at;
+        layouter.emplace(at, expected);
+        natives = std::make_unique<TranslationTable::NativeCopy>();
+        rows = 0;
+        natives->reserve(expected / 8);
+    };
     try {
-        if (!readWordListLayout(path, bytes, layout))
-            return {LoadResult::EndsInHeader, {}};
+        bytes = mapFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
+            // The buffer moves when the file grew while it was read: start over.
+            if (at != start)
+                startAt(at, expected);
+            layouter->feed(at + got);
+            copyNatives(*layouter);
+        });
     } catch (const IoError& e) {
         return {LoadResult::Unreadable, e.what()};
     }
+    if (!layouter || start != bytes.data())
+        startAt(bytes.data(), bytes.size());
+    if (!layouter->finish(bytes.data() + bytes.size(), layout))
+        return {LoadResult::EndsInHeader, {}};
     if (bytes.size() > kMostOffsetBytes) {
         // Offsets cannot reach that far: laid out again, with pointers.
         layout = {};
         return table.load(std::move(bytes)) ? LoadResult{} : LoadResult{LoadResult::EndsInHeader, {}};
     }
+    const size_t rowCount = layout.rowCount();
+    for (; rows < rowCount; ++rows)
+        natives->add(cellAt(bytes.data() + layout.cells[rows * layout.cellsPerRow()]));
     table.load(std::move(bytes), std::move(layout));
+    if (natives->made && natives->at.size() == rowCount) {
+        table.nativeCopies_[0].get([&] { return std::move(natives); });
+        // A scan of the copy costs a tenth of the index's build: a program
+        // that translates a text or two and ends never pays for the index.
+        table.scansLeft_.store(TranslationTable::kScansAfterFileLoad, std::memory_order_relaxed);
+    }
     return {};
 }
 

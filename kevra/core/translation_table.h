@@ -14,6 +14,7 @@
 namespace kevra {
 
 class SubstringIndex;
+struct LoadResult;
 
 struct TranslateOptions {
     bool filterSymbols = false;
@@ -22,7 +23,7 @@ struct TranslateOptions {
 };
 
 // The translation table of the component: the word list file's bytes, kept
-// as they were read, and where its cells lie in them. Entry k of language 0
+// as they were read (or mapped), and where its cells lie in them. Entry k of language 0
 // is native string k, entry k of language i its translation into language i.
 //
 // Lookups are indexed: a hash of the whole texts per source language, case
@@ -61,8 +62,8 @@ public:
     // Entry k of language `language`; empty outside the table.
     std::string_view entry(int language, int k) const;
     // UTF-8 when every name and cell is valid UTF-8 (so also for an empty
-    // table). Found on the first call, not at load.
-    TextEncoding encoding() const;
+    // table). Found while the table is laid out.
+    TextEncoding encoding() const { return encoding_; }
 
     // Language number 1..n of the first name equal to `name` with a-z folded, or -1.
     int LanguageByName(std::string_view name) const;
@@ -92,10 +93,12 @@ public:
     // whole-text lookups compare the native strings one by one instead of
     // building the hash (cheaper than hashing every text for one answer).
     // They find what the hash finds. Call it after load(), which drops it, and
-    // not while another thread uses the table.
+    // not while another thread uses the table. loadLanguageList sets a few
+    // (kScansAfterFileLoad) by itself.
     void scanBeforeIndexing(int lookups);
 
 private:
+    friend LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
     struct WholeTextIndex;
     struct WholeTextIndexes;
     struct NativeCopy;
@@ -118,7 +121,7 @@ private:
         }
     };
 
-    void reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount);
+    void reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount, bool utf8);
     std::string_view cell(size_t row, int language) const
     {
         return cellAt(cellPointer(row, language));
@@ -148,11 +151,14 @@ private:
     int FLanguageCount = 0;
     int FStringCount = -1;
 
-    std::unique_ptr<Lazy<TextEncoding>> encoding_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
     // One of each per source language and case mode.
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
     std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per source language
     mutable std::atomic<int> scansLeft_{0};
+    // Whole-text lookups that scan the native strings' copy after
+    // loadLanguageList, before the first index is built.
+    static constexpr int kScansAfterFileLoad = 3;
     std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;
 };
 
@@ -163,8 +169,9 @@ struct LoadResult {
     std::string ioError; // the reason for Unreadable ("File access denied", ...)
 };
 
-// The component's reading of a word list file: one read into one buffer,
-// laid out while it arrives; the lenient reader's rules.
+// The component's reading of a word list file: mapped where that is safe
+// (mapFileBuffer), else one read into one buffer, laid out and checked for
+// UTF-8 while it arrives; the lenient reader's rules.
 LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
 
 } // namespace kevra

@@ -1,5 +1,6 @@
 #include "kevra/core/wordlist_file.h"
 
+#include "kevra/core/codepage.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/io_error.h"
 
@@ -96,8 +97,12 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
         if (!next(name))
             return;
         out_.languages.emplace_back(cellAt(name));
+        out_.utf8 = out_.utf8 && isValidUtf8(out_.languages.back());
     }
-    part_ = Part::Rows;
+    if (part_ != Part::Rows) {
+        part_ = Part::Rows;
+        unchecked_ = p_;
+    }
 
     // The rows: the hot loop of a load. Its state stays in locals, and the
     // table grows in large steps without being cleared, so each cell costs a
@@ -128,12 +133,17 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
         size_t got = 0;
         while (got < room) {
             const auto* u = reinterpret_cast<const unsigned char*>(p);
-            const auto length = static_cast<int32_t>(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16
-                                                     | uint32_t(u[3]) << 24);
+            const uint32_t word = uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
+            const auto length = static_cast<int32_t>(word);
             const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
             if (static_cast<size_t>(end - p) - 4 < size)
                 break;
             plain = plain && length >= 0;
+            if (word & 0x80808080u) {
+                // A length that is no ASCII: the stretch before it is checked now.
+                check(p);
+                unchecked_ = p + 4;
+            }
             into[got++] = cellOf(p);
             p += 4 + size;
             if (got < room && end - p < 4)
@@ -150,6 +160,15 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
     inRow_ = inRow;
     used_ = used;
     out_.plainLengths = plain;
+    check(p);
+}
+
+template <typename Cell>
+void BasicWordListLayouter<Cell>::check(const char* to)
+{
+    if (out_.utf8 && to > unchecked_)
+        out_.utf8 = isValidUtf8({unchecked_, static_cast<size_t>(to - unchecked_)});
+    unchecked_ = to;
 }
 
 template <typename Cell>
@@ -158,6 +177,13 @@ bool BasicWordListLayouter<Cell>::finish(const char* end, BasicWordListLayout<Ce
     feed(end);
     if (part_ != Part::Rows)
         return false;
+    if (inRow_ != 0 && !out_.utf8) {
+        // The cells of the damaged last row are dropped: only the rows kept count.
+        out_.utf8 = std::all_of(out_.languages.begin(), out_.languages.end(),
+                                [](const std::string& name) { return isValidUtf8(name); });
+        for (size_t i = 0; out_.utf8 && i < used_ - inRow_; ++i)
+            out_.utf8 = isValidUtf8(cellAt(at(out_.cells[i])));
+    }
     out_.cells.resize(used_ - inRow_);
     if (inRow_ != 0 || p_ != end)
         out_.complete = false;
@@ -172,12 +198,15 @@ bool layoutWordList(std::string_view bytes, BasicWordListLayout<Cell>& out)
     return layouter.finish(bytes.data() + bytes.size(), out);
 }
 
-template <typename Cell>
-bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout)
+namespace {
+
+// The layout of the bytes `take` (readFileBuffer) gives.
+template <typename Cell, typename Take>
+bool layoutWhileTaken(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout, Take&& take)
 {
     std::optional<BasicWordListLayouter<Cell>> layouter;
     const char* start = nullptr;
-    bytes = readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
+    bytes = take(path, [&](const char* at, size_t got, size_t expected) {
         // The buffer moves when the file grew while it was read: start over.
         if (at != start) {
             start = at;
@@ -190,6 +219,14 @@ bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordLis
     if (!layouter || start != bytes.data())
         layouter.emplace(bytes.data(), bytes.size());
     return layouter->finish(bytes.data() + bytes.size(), layout);
+}
+
+} // namespace
+
+template <typename Cell>
+bool readWordListLayout(const std::string& path, ByteBuffer& bytes, BasicWordListLayout<Cell>& layout)
+{
+    return layoutWhileTaken(path, bytes, layout, readFileBuffer);
 }
 
 template class BasicWordListLayouter<const char*>;

@@ -97,6 +97,8 @@ struct BasicWordListLayout {
                                    // `cells` holds the rows before it
     bool plainLengths = true;      // no negative length: each cell's bytes are
                                    // exactly what writing its text gives
+    bool utf8 = true;              // every language name and every cell of
+                                   // the rows is valid UTF-8
 
     size_t cellsPerRow() const { return 1 + languages.size(); }
     size_t rowCount() const { return cells.size() / cellsPerRow(); }
@@ -114,9 +116,9 @@ template <typename Cell>
 bool layoutWordList(std::string_view bytes, BasicWordListLayout<Cell>& out);
 
 // The same step by step, for bytes that arrive in pieces (a file being read):
-// each feed lays out what lies complete before `end`, while it is still in
-// the processor's cache. Never reads at or past `end`. Offsets are taken
-// only of bytes that lie within 4 GB of the first.
+// each feed lays out what lies complete before `end`, and checks it for
+// UTF-8, while it is still in the processor's cache. Never reads at or past
+// `end`. Offsets are taken only of bytes that lie within 4 GB of the first.
 template <typename Cell>
 class BasicWordListLayouter {
 public:
@@ -127,10 +129,19 @@ public:
     // inside the count or the names; else `out` holds the layout.
     bool finish(const char* end, BasicWordListLayout<Cell>& out);
 
+    // Between feeds: the rows laid out so far (whole ones only), and where
+    // cell `c` of row `row` stands; for a reader that looks at the cells
+    // while they are in cache.
+    size_t rowsLaidOut() const { return part_ == Part::Rows ? (used_ - inRow_) / out_.cellsPerRow() : 0; }
+    const char* cellPointer(size_t row, size_t c) const { return at(out_.cells[row * out_.cellsPerRow() + c]); }
+
 private:
     enum class Part { Count, Names, Rows };
     const char* at(Cell cell) const;
     Cell cellOf(const char* p) const;
+    // Checks the cells from `unchecked_` up to `to` (where a cell's length
+    // stands) for UTF-8.
+    void check(const char* to);
 
     const char* begin_;
     const char* p_;
@@ -139,6 +150,12 @@ private:
     int32_t names_ = 0;    // names still to come
     size_t inRow_ = 0;     // cells of the current row laid out so far
     size_t used_ = 0;      // cells laid out; `out_.cells` may be longer
+    // Where the cells not yet checked for UTF-8 start. The lengths between
+    // them are checked with them: a length whose four bytes are all below
+    // 0x80 is ASCII, and, like any ASCII byte, ends a sequence; a sequence
+    // left open before it is an error, as it is at the end of a cell. Other
+    // lengths end a stretch that is checked on its own.
+    const char* unchecked_ = nullptr;
     BasicWordListLayout<Cell> out_;
 };
 using WordListLayouter = BasicWordListLayouter<const char*>;

@@ -93,9 +93,11 @@ TEST(Utf8Validity, AgreesWithDecodingOnGeneratedBytes)
                                              "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
                                              "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80", "\xFF", "\0"s};
     std::mt19937 rng(5);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 60000; ++round) {
+        // Short texts, and long ones that the check takes 32 bytes at a
+        // time, with sequences across the blocks' edges.
         std::string bytes;
-        for (int n = static_cast<int>(rng() % 8); n > 0; --n)
+        for (int n = static_cast<int>(round % 3 == 0 ? rng() % 60 : rng() % 8); n > 0; --n)
             bytes += pieces[rng() % pieces.size()];
         bool decodes = true;
         for (size_t pos = 0; pos < bytes.size() && decodes;)

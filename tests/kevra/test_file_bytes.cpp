@@ -653,3 +653,57 @@ TEST(FileBytes, ErrorsNameTheirCause)
     EXPECT_STREQ(kevra::ioErrorText(EIO), "Input/output error");
     EXPECT_STREQ(kevra::ioErrorText(EMFILE), "Too many open files");
 }
+
+// A file that a reader keeps is mapped only where nothing but a rename is
+// likely to change it; the bytes are the file's either way.
+TEST(FileBytes, OnlyALargeRegularFileWithOneNameIsMapped)
+{
+    TempDir dir;
+    std::string large(kevra::kMapFrom + 12345, 'x');
+    for (size_t i = 0; i < large.size(); i += 4096)
+        large[i] = static_cast<char>('a' + i / 4096 % 26);
+    const auto one = dir.write("one.lng", large);
+    const auto small = dir.write("small.lng", large.substr(0, kevra::kMapFrom - 1));
+    const auto linked = dir.write("linked.lng", large);
+    std::filesystem::create_hard_link(linked, dir.file("other-name.lng"));
+
+    const struct {
+        std::string path, bytes;
+        bool mapped;
+    } cases[] = {{one, large, true}, {small, large.substr(0, kevra::kMapFrom - 1), false}, {linked, large, false}};
+    for (const auto& c : cases) {
+        size_t seen = 0;
+        const kevra::ByteBuffer buffer = kevra::mapFileBuffer(c.path, [&](const char*, size_t got, size_t) { seen = got; });
+        EXPECT_EQ(buffer.mapped(), c.mapped) << c.path;
+        EXPECT_EQ(buffer.view(), c.bytes) << c.path;
+        EXPECT_EQ(seen, c.bytes.size()) << c.path;
+    }
+    EXPECT_EQ(errorOf([&] { kevra::mapFileBuffer(dir.file("missing.lng")); }), "File not found");
+    EXPECT_EQ(errorOf([&] { kevra::mapFileBuffer(dir.path().string()); }), "File access denied");
+}
+
+TEST(FileBytes, AFileChangedBetweenOpeningAndMappingIsReadInstead)
+{
+    const std::string large(kevra::kMapFrom * 2, 'x');
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> changes = {
+        {"shortened", [](const std::string& path) { ::truncate(path.c_str(), kevra::kMapFrom); }},
+        {"rewritten in place",
+         [&](const std::string& path) {
+             const int fd = ::open(path.c_str(), O_WRONLY);
+             ASSERT_EQ(::pwrite(fd, "new", 3, 0), 3);
+             struct timespec later[2] = {{0, UTIME_OMIT}, {statOf(path).st_mtim.tv_sec + 5, 0}};
+             ::futimens(fd, later); // a coarse clock may not tell the write
+             ::close(fd);
+         }},
+        {"given a second name", [](const std::string& path) { std::filesystem::create_hard_link(path, path + ".2"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        TempDir dir;
+        const auto path = dir.write("list.lng", large);
+        kevra::setBetweenOpenAndMapForTesting([&, change = change] { change(path); });
+        const kevra::ByteBuffer buffer = kevra::mapFileBuffer(path);
+        kevra::setBetweenOpenAndMapForTesting({});
+        EXPECT_FALSE(buffer.mapped()) << what;
+        EXPECT_EQ(buffer.view(), TempDir::read(path)) << what;
+    }
+}

@@ -1,3 +1,4 @@
+#include "kevra/core/codepage.h"
 #include "kevra/core/io_error.h"
 #include "kevra/core/wordlist_file.h"
 #include "support/temp_dir.h"
@@ -190,7 +191,19 @@ TEST(WordListFile, MissingFileIsFileNotFound)
 TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
 {
     const std::string negative = kExampleBytes + hex("FE FF FF FF 00 00 00 00 00 00 00 00");
-    for (const std::string& file : {kExampleBytes, negative}) {
+    // A lone lead byte at a cell's end, then a length whose first byte would
+    // complete it: bad UTF-8 that only checking cell by cell finds.
+    const std::string leadThenLength =
+        kExampleBytes + hex("03 00 00 00 61 62 C3 A9 00 00 00") + std::string(0xA9, 'x') + hex("00 00 00 00");
+    const std::string good =
+        kExampleBytes + hex("03 00 00 00 61 C3 A9 A9 00 00 00") + std::string(0xA9, 'x') + hex("00 00 00 00");
+    for (const auto& [file, utf8] : {std::pair{leadThenLength, false}, std::pair{good, true}}) {
+        kevra::WordListLayout layout;
+        ASSERT_TRUE(kevra::layoutWordList(file, layout));
+        EXPECT_TRUE(layout.complete);
+        EXPECT_EQ(layout.utf8, utf8);
+    }
+    for (const std::string& file : {kExampleBytes, negative, leadThenLength, good}) {
         for (size_t cut = 0; cut <= file.size(); ++cut) {
             const std::string_view bytes(file.data(), cut);
             kevra::WordListLayout whole;
@@ -207,6 +220,7 @@ TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
                 EXPECT_EQ(pieces.cells, whole.cells) << cut << "/" << piece;
                 EXPECT_EQ(pieces.complete, whole.complete);
                 EXPECT_EQ(pieces.plainLengths, whole.plainLengths);
+                EXPECT_EQ(pieces.utf8, whole.utf8) << cut << "/" << piece;
 
                 kevra::BasicWordListLayouter<uint32_t> offsetLayouter(bytes.data(), 8);
                 for (size_t at = 0; at < cut; at += piece)
@@ -220,10 +234,63 @@ TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
                 EXPECT_EQ(offsets.languages, whole.languages);
                 EXPECT_EQ(offsets.complete, whole.complete);
                 EXPECT_EQ(offsets.plainLengths, whole.plainLengths);
+                EXPECT_EQ(offsets.utf8, whole.utf8);
             }
         }
     }
 }
+
+// The layout tells whether every language name and every cell of the rows
+// it keeps is valid UTF-8, as a check of each of them one by one would.
+struct Utf8LayoutCase {
+    const char* name;
+    WordListContents list;
+    size_t cutFromEnd; // bytes cut off the end: a damaged last row
+};
+
+class Utf8Layout : public testing::TestWithParam<Utf8LayoutCase> {};
+
+TEST_P(Utf8Layout, AgreesWithCheckingEachCell)
+{
+    WordListContents list = GetParam().list;
+    // Before them, rows in several scripts whose cells pass 127 bytes, so
+    // their lengths are no ASCII either.
+    std::vector<std::vector<std::string>> rows;
+    for (int k = 0; k < 300; ++k) {
+        std::string native = "Text " + std::to_string(k), russian = "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82";
+        std::string chinese;
+        for (int i = 0; i < k % 90; ++i)
+            chinese += "\xE6\x96\x87";
+        std::vector<std::string> row{native, russian, chinese};
+        row.resize(1 + list.languages.size());
+        rows.push_back(std::move(row));
+    }
+    rows.insert(rows.end(), list.rows.begin(), list.rows.end());
+    list.rows = std::move(rows);
+    std::string bytes = kevra::serializeWordList(list);
+    bytes.resize(bytes.size() - GetParam().cutFromEnd);
+
+    kevra::WordListOffsets layout;
+    ASSERT_TRUE(kevra::layoutWordList(bytes, layout));
+    bool expected = true;
+    for (const auto& name : layout.languages)
+        expected = expected && kevra::isValidUtf8(name);
+    for (uint32_t cell : layout.cells)
+        expected = expected && kevra::isValidUtf8(kevra::cellAt(bytes.data() + cell));
+    EXPECT_EQ(layout.utf8, expected);
+    EXPECT_EQ(layout.utf8, std::string(GetParam().name).starts_with("utf8")) << "the case's own name says which";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WordListFile, Utf8Layout,
+    testing::Values(
+        Utf8LayoutCase{"utf8Everywhere", {{"DE", "\xD0\xA0\xD1\x83"}, {{"Gr\xC3\xBC\xC3\x9F", "a", "\xCE\xB1"}}}, 0},
+        Utf8LayoutCase{"windows1252Cell", {{"DE", "RU"}, {{"caf\xE9", "a", "b"}}}, 0},
+        Utf8LayoutCase{"badLastCell", {{"DE", "RU"}, {{"a", "b", std::string(200, 'c') + "\xE6\x96"}}}, 0},
+        Utf8LayoutCase{"badLanguageName", {{"DE", "R\xFC"}, {{"a", "b", "c"}}}, 0},
+        Utf8LayoutCase{"badFirstByteOfALongCell", {{"DE", "RU"}, {{"a", "\x80" + std::string(300, 'b'), "c"}}}, 0},
+        Utf8LayoutCase{"utf8InTheRowsKept", {{"DE", "RU"}, {{"a", "b", "c"}, {"\xFF\xFE", "x", "yz"}}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe's size is not known before it ends, so the buffer grows (and moves)
 // while the bytes arrive; the last byte may be the one that makes it move.

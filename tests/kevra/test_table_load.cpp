@@ -1,0 +1,124 @@
+#include "kevra/core/file_bytes.h"
+#include "kevra/core/translation_table.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using kevra::TextEncoding;
+using kevra::TranslationTable;
+using kevra::WordListContents;
+
+namespace {
+
+// A list of `rows` rows in three languages, with Cyrillic and CJK cells,
+// before the rows of `tail`.
+WordListContents listOf(int rows, const WordListContents& tail)
+{
+    WordListContents list{tail.languages, {}};
+    for (int k = 0; k < rows; ++k) {
+        std::string chinese;
+        for (int i = 0; i < k % 60; ++i)
+            chinese += "\xE6\x96\x87";
+        list.rows.push_back({"Text " + std::to_string(k), "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82 " + std::to_string(k),
+                             chinese});
+    }
+    list.rows.insert(list.rows.end(), tail.rows.begin(), tail.rows.end());
+    return list;
+}
+
+struct EncodingCase {
+    const char* name;
+    WordListContents tail;
+    TextEncoding encoding;
+};
+
+class EncodingAtLoad : public testing::TestWithParam<EncodingCase> {};
+
+// The encoding is found while the file is laid out, for a file that is read
+// and for one that is mapped.
+TEST_P(EncodingAtLoad, IsKnownWhenTheLoadReturns)
+{
+    for (int rows : {10, 20000}) {
+        TempDir dir;
+        const auto path = dir.write("list.lng", kevra::serializeWordList(listOf(rows, GetParam().tail)));
+        TranslationTable table;
+        ASSERT_EQ(kevra::loadLanguageList(path, table).status, kevra::LoadResult::Loaded);
+        EXPECT_EQ(table.encoding(), GetParam().encoding) << rows << " rows";
+        EXPECT_EQ(table.Translate("Text 7", 0, 1, {}), "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82 7");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableLoad, EncodingAtLoad,
+    testing::Values(
+        EncodingCase{"utf8", {{"RU", "ZH"}, {{"Gr\xC3\xBC\xC3\x9F" "e", "\xD0\x9F", "\xE4\xBD\xA0"}}}, TextEncoding::Utf8},
+        EncodingCase{"windows1252", {{"RU", "ZH"}, {{"Gr\xFC\xDF" "e", "x", "y"}}}, TextEncoding::Windows1252},
+        EncodingCase{"invalidInTheLastCell", {{"RU", "ZH"}, {{"a", "b", "\xE4\xBD"}}}, TextEncoding::Windows1252},
+        EncodingCase{"invalidInALanguageName", {{"RU", "Z\xC8"}, {{"a", "b", "c"}}}, TextEncoding::Windows1252}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list large enough to be mapped.
+WordListContents largeList()
+{
+    return listOf(30000, {{"RU", "ZH"}, {}});
+}
+
+// Our own save replaces a file with one name by a rename: a table that maps
+// the old file keeps its bytes. A file with several names is saved in place,
+// and was copied at the load.
+TEST(TableLoad, SavingTheLoadedFileLeavesTheLoadedTableWhole)
+{
+    for (bool hardLinked : {false, true}) {
+        TempDir dir;
+        const auto path = dir.write("list.lng", kevra::serializeWordList(largeList()));
+        if (hardLinked)
+            std::filesystem::create_hard_link(path, dir.file("other.lng"));
+        TranslationTable table;
+        ASSERT_EQ(kevra::loadLanguageList(path, table).status, kevra::LoadResult::Loaded);
+
+        kevra::writeFileAtomically(path, kevra::serializeWordList({{"X"}, {{"Text 1", "y"}}}));
+
+        EXPECT_EQ(table.stringCount(), 30000);
+        EXPECT_EQ(table.Translate("Text 29999", 0, 1, {}), "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82 29999")
+            << hardLinked;
+        EXPECT_EQ(table.LanguageByName("zh"), 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// After a file load the first lookups scan the native strings' copy, the
+// later ones use the index: both find what a table loaded from the same
+// contents finds, equal texts taking the highest row, in either case mode.
+TEST(TableLoad, ScannedFirstLookupsFindWhatTheIndexFinds)
+{
+    WordListContents list = largeList();
+    list.rows.push_back({"Text 5", "later", "sp\xC3\xA4ter"});
+    list.rows.push_back({"TEXT 6", "upper", "oben"});
+    TempDir dir;
+    const auto path = dir.write("list.lng", kevra::serializeWordList(list));
+    TranslationTable reference;
+    reference.load(list);
+    const std::vector<std::string> texts = {"Text 5", "text 6", "TEXT 6", "Text 29999", "Text 30000", "text 17", ""};
+    for (bool caseSensitive : {false, true}) {
+        TranslationTable table;
+        ASSERT_EQ(kevra::loadLanguageList(path, table).status, kevra::LoadResult::Loaded);
+        for (int round = 0; round < 3; ++round) // the scans run out within the first round
+            for (const std::string& text : texts)
+                for (int target : {1, 2}) {
+                    bool found = false, expected = false;
+                    const kevra::TranslateOptions options{false, caseSensitive, false};
+                    EXPECT_EQ(table.Translate(text, 0, target, options, &found),
+                              reference.Translate(text, 0, target, options, &expected))
+                        << text << " " << caseSensitive << " " << target;
+                    EXPECT_EQ(found, expected);
+                }
+    }
+}
+
+} // namespace
