@@ -1,4 +1,4 @@
-// Kevra's start-up and memory on a real-shaped catalog (utf8_word_list.h:
+// Kevra's start-up and memory on a real-shaped catalog (real_catalog.h:
 // 100,000 rows x 10 languages of UTF-8 in many scripts): each figure is
 // taken in a fresh process, so page faults are paid as a program pays them,
 // in interleaved rounds; medians of the rounds.
@@ -22,7 +22,7 @@
 #include "kevra/kevra.h"
 #include "plain_read.h"
 #include "run_program.h"
-#include "utf8_word_list.h"
+#include "real_catalog.h"
 
 #include <QString>
 #include <QTranslator>
@@ -166,7 +166,7 @@ struct Catalog {
 
 Catalog makeCatalog(const fs::path& dir, int rows, bool withQm)
 {
-    const kevra::WordListContents list = utf8list::wordList(rows);
+    const kevra::WordListContents list = realcatalog::wordList(rows);
     Catalog c;
     c.lng = (dir / ("list" + std::to_string(rows) + ".lng")).string();
     const std::string bytes = kevra::serializeWordList(list);

@@ -5,8 +5,11 @@
 // and translations in UTF-8, a script to a language: accented Latin,
 // Cyrillic, Greek, Chinese and Japanese.
 
+#include "kevra/core/wordlist_file.h"
+
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace realcatalog {
@@ -95,6 +98,29 @@ inline std::string text(std::mt19937& rng, const Script* script, int words)
     else if (words <= 3 && rng() % 8 == 0)
         s += "...";
     return s;
+}
+
+// `rows` rows: distinct English native strings and one translation per
+// script, of about the native string's words.
+inline kevra::WordListContents wordList(int rows, unsigned seed = 2026)
+{
+    std::mt19937 rng(seed);
+    kevra::WordListContents list;
+    for (const auto& script : scripts())
+        list.languages.push_back(script.name);
+    std::unordered_set<std::string> seen;
+    list.rows.reserve(static_cast<size_t>(rows));
+    for (int k = 0; k < rows; ++k) {
+        const int words = wordCount(rng);
+        std::string native = text(rng, nullptr, words);
+        while (!seen.insert(native).second)
+            native = text(rng, nullptr, words);
+        std::vector<std::string> row{std::move(native)};
+        for (const auto& script : scripts())
+            row.push_back(text(rng, &script, words));
+        list.rows.push_back(std::move(row));
+    }
+    return list;
 }
 
 } // namespace realcatalog
