@@ -18,10 +18,12 @@ if(TARGET brixo-editor)
   list(APPEND CPACK_COMPONENTS_ALL Runtime)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The Debian revision: raise it for a new package of the same sources.
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${BRIXO_DEB_REVISION})
 set(BRIXO_DEB_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the programs' Kevra libraries in the build tree; their
+# package is named below.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/kevra)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
@@ -29,7 +31,7 @@ set(KEVRA_LIBRARY_PACKAGE libkevra${KEVRA_ABI_VERSION})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${KEVRA_LIBRARY_PACKAGE})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 # Programs built against this version run with any later one of the same ABI.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "Kevra run-time translation library
 Kevra translates the texts and windows of Qt programs with a translation
