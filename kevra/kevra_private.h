@@ -4,6 +4,7 @@
 // include this (it names the core's types).
 
 #include "kevra/core/translation_table.h"
+#include "kevra/default_message.h"
 #include "kevra/missing_texts.h"
 
 #include <kevra/kevra.h>
@@ -29,8 +30,8 @@ namespace kevra {
 void writeComponentStrings(QObject* component, bool recursive, TextEncoding encoding, bool filterSymbols,
                            std::string& out);
 
-// The component's messages when no handler is set: an error box in the
-// widgets build, else standard error.
+// The component's messages when no handler is set: the presenter that
+// Kevra::Kevra registers if it shows the text, else standard error.
 void showDefaultMessage(const QObject* owner, const QString& text);
 
 } // namespace kevra

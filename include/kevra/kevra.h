@@ -26,8 +26,10 @@ class TKevraPrivate;
 // reads one cache line); each index built stays until the next load.
 //
 // Link Kevra::Kevra (pkg-config: kevra) in a program with widgets: its
-// messages then appear in an error box. Kevra::Core (kevra-core) is the same
-// component on QtCore alone; its messages go to standard error.
+// messages then appear in an error box while the program shows its windows on
+// a screen. Kevra::Core (kevra-core) alone is the component on QtCore; its
+// messages go to standard error, as they do on the offscreen and minimal
+// platforms, outside the GUI thread and without a QApplication.
 class KEVRA_EXPORT TKevra : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool FilterSymbols READ FilterSymbols WRITE SetFilterSymbols NOTIFY filterSymbolsChanged)
@@ -102,8 +104,8 @@ public:
     QString MissingTextsFile() const;
 
     // An empty handler restores the default: an error box when the program
-    // linked Kevra::Kevra and a widget application runs, else a line on
-    // standard error.
+    // linked Kevra::Kevra and a widget application shows windows on a screen,
+    // else a line on standard error.
     void setMessageHandler(MessageHandler handler);
 
 Q_SIGNALS:
@@ -123,3 +125,13 @@ private:
 
     std::unique_ptr<TKevraPrivate> d;
 };
+
+#ifdef KEVRA_MESSAGE_BOX
+// Kevra::Kevra (pkg-config: kevra) defines KEVRA_MESSAGE_BOX: before main()
+// the program registers the error box of libkevra. The call also keeps that
+// library in the link, of which the program uses no other symbol.
+extern "C" KEVRA_EXPORT void kevra_message_box();
+namespace kevra::detail {
+inline const bool messageBoxRegistered = (kevra_message_box(), true);
+}
+#endif

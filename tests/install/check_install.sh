@@ -12,7 +12,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 for f in bin/brixo-editor bin/brixo-lng share/brixo-editor/BrixoEditor.LNG share/brixo-editor/Brixoeditor.html \
          share/applications/brixo-editor.desktop share/mime/packages/brixo-wordlist.xml \
-         share/icons/hicolor/scalable/apps/brixo-editor.svg share/metainfo/org.example.BrixoEditor.metainfo.xml \
+         share/icons/hicolor/scalable/apps/brixo-editor.svg share/metainfo/io.github.brixo.BrixoEditor.metainfo.xml \
          include/kevra/kevra.h include/kevra/kevra_export.h include/kevra/version.h; do
   [[ -e $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done

@@ -117,6 +117,18 @@ TEST_F(Kevra, MissingFileIsReportedAndTheEarlierTableStays)
     EXPECT_EQ(kevra.Translate("Open", 0), "Abrir");
 }
 
+// Kevra::Kevra's error box waits for a click: where nobody can see it (the
+// offscreen platform of this test, another thread) the message goes to
+// standard error and the call returns.
+TEST(KevraDefaultMessage, WithoutAScreenOrOffTheGuiThreadItGoesToStandardError)
+{
+    TKevra kevra;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(kevra.SetLanguage(7));
+    std::thread([&] { EXPECT_FALSE(kevra.LoadLanguageList("/no/such.lng")); }).join();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Invalid language!\nCouldn't find the file: /no/such.lng\n");
+}
+
 TEST_F(Kevra, ReloadWithFewerLanguagesKeepsTheSelectionAndFindsNothing)
 {
     ASSERT_TRUE(kevra.LoadLanguageList(write("a.lng", kExample)));

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MannersCase{"TranslateCrLfLines", "printf 'Open\\r\\nYes\\r\\n\\r\\n' | $B translate list.lng "
                                                       "--language 2 --stdin",
                                 "Ouvrir\nOui\n\n"},
+                    MannersCase{"OptionEqualsValue", "$B translate list.lng --language=2 Open", "Ouvrir\n"},
+                    MannersCase{"OptionEqualsAfterDashDashIsAnOperand", "$B translate list.lng --language=1 -- --language=2",
+                                "--language=2\n"},
                     MannersCase{"DashDashEndsOptionsAndHelp", "$B translate list.lng -- -h --help", "-h\n--help\n"},
                     MannersCase{"DashDashBeforeAFileName", "cp list.lng ./-o && $B dump -- -o", kTsv}),
     [](const auto& info) { return info.param.name; });
@@ -129,6 +132,22 @@ TEST(CommandLine, EachErrorNamesItsFileWithTheSystemsText)
         EXPECT_EQ(r.code, c.code) << c.line;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.lng")));
+}
+
+TEST(CommandLine, OptionEqualsValueIsCheckedLikeTheOptionItself)
+{
+    TempDir dir;
+    kevra::writeWordList(dir.file("list.lng"), kList);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"dump", "list.lng", "--utf8=yes"}, "brixo-lng: --utf8 takes no value\n"},
+        {{"dump", "list.lng", "--bogus=1"}, "brixo-lng: unknown option '--bogus'\n"},
+        {{"translate", "list.lng", "--source=1", "--source", "0", "Open"}, "brixo-lng: --source given twice\n"},
+    };
+    for (const auto& [args, err] : cases) {
+        const auto r = runTool(kExe, args, dir);
+        EXPECT_EQ(r.code, 2) << args[2];
+        EXPECT_EQ(r.err, err) << args[2];
+    }
 }
 
 TEST(CommandLine, HelpListsTheExitCodes)

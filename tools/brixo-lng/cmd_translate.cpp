@@ -1,5 +1,6 @@
 #include "tools/brixo-lng/commands.h"
 #include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/options.h"
 #include "tools/brixo-lng/tsv_format.h"
 
 #include "kevra/core/io_error.h"
@@ -38,36 +39,22 @@ int parseNumber(const std::string& option, const std::string& value)
 TranslateArgs parseArgs(Args& args)
 {
     TranslateArgs a;
-    std::vector<std::string> positional;
-    bool options = true;
-    while (!args.empty()) {
-        const std::string arg = args.next("argument");
-        if (!options || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
-        } else if (arg == "--") {
-            options = false;
-        } else if (arg == "--language") {
-            if (a.language || a.languageName)
-                throw CliError("give --language or --language-name once");
-            a.language = parseNumber(arg, args.optionValue(arg));
-        } else if (arg == "--language-name") {
-            if (a.language || a.languageName)
-                throw CliError("give --language or --language-name once");
-            a.languageName = args.optionValue(arg);
-        } else if (arg == "--source") {
-            a.source = parseNumber(arg, args.optionValue(arg));
-        } else if (arg == "--filter-symbols") {
-            a.options.filterSymbols = true;
-        } else if (arg == "--case-sensitive") {
-            a.options.caseSensitive = true;
-        } else if (arg == "--substrings") {
-            a.options.searchSubStrings = true;
-        } else if (arg == "--stdin") {
-            a.fromStdin = true;
-        } else {
-            throw CliError("unknown option '" + arg + "'");
-        }
-    }
+    const ParsedArgs parsed = parseOptions(
+        args, {{"--language", true, true}, {"--language-name", true, true}, {"--source", true},
+               {"--filter-symbols", false, true}, {"--case-sensitive", false, true}, {"--substrings", false, true},
+               {"--stdin", false, true}});
+    if (parsed.values("--language").size() + parsed.values("--language-name").size() > 1)
+        throw CliError("give --language or --language-name once");
+    if (const auto v = parsed.value("--language"))
+        a.language = parseNumber("--language", *v);
+    a.languageName = parsed.value("--language-name");
+    if (const auto v = parsed.value("--source"))
+        a.source = parseNumber("--source", *v);
+    a.options.filterSymbols = parsed.has("--filter-symbols");
+    a.options.caseSensitive = parsed.has("--case-sensitive");
+    a.options.searchSubStrings = parsed.has("--substrings");
+    a.fromStdin = parsed.has("--stdin");
+    const std::vector<std::string>& positional = parsed.operands;
     if (positional.empty())
         throw CliError("missing FILE");
     a.file = positional.front();

@@ -48,12 +48,22 @@ ParsedArgs parseOptions(Args& args, const std::vector<OptionSpec>& specs)
             optionsEnded = true;
             continue;
         }
-        const auto known = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == a; });
+        // "--name=value" is "--name value" in one argument.
+        const size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+        const std::string name = a.substr(0, equals);
+        const auto known = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
         if (known == specs.end())
-            throw CliError("unknown option '" + a + "'");
-        if (!known->repeatable && out.has(a))
-            throw CliError(a + " given twice");
-        out.options.emplace_back(a, known->takesValue ? args.optionValue(a) : std::string());
+            throw CliError("unknown option '" + name + "'");
+        if (!known->repeatable && out.has(name))
+            throw CliError(name + " given twice");
+        if (equals != std::string::npos && !known->takesValue)
+            throw CliError(name + " takes no value");
+        std::string value;
+        if (equals != std::string::npos)
+            value = a.substr(equals + 1);
+        else if (known->takesValue)
+            value = args.optionValue(name);
+        out.options.emplace_back(name, value);
     }
     return out;
 }

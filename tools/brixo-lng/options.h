@@ -1,8 +1,9 @@
 #pragma once
 
 // The options and operands of one command, parsed the same way everywhere:
-// options may come before, between or after the operands, "--" ends the
-// options, and "-" is an operand (standard input or output).
+// options may come before, between or after the operands, "--name=value" is
+// "--name value", "--" ends the options, and "-" is an operand (standard
+// input or output).
 
 #include "tools/brixo-lng/cli.h"
 
