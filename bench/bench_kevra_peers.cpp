@@ -543,6 +543,27 @@ double threadSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Times Kevra and QTranslator by turns, each going first in every other
+// round so that a drift of the machine moves both alike, and prints the
+// spread of the rounds' ratios (QTranslator's time over Kevra's).
+template <typename TimeKevra, typename TimeQt>
+void printTurns(Kind kind, int rounds, size_t run, const TimeKevra& timeKevra, const TimeQt& timeQt)
+{
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        double k = 0, q = 0;
+        if (round % 2 == 0)
+            k = timeKevra(round), q = timeQt(round);
+        else
+            q = timeQt(round), k = timeKevra(round);
+        ratios.push_back(q / k);
+    }
+    const Spread r = spreadOf(ratios);
+    std::printf("  %-5s in turns, %d rounds of %zu: QTranslator's time / Kevra's %.2fx / %.2fx / %.2fx (min / median / "
+                "max)\n",
+                kind == Hit ? "hit" : "miss", rounds, run, r.min, r.median, r.max);
+}
+
 // TKevra and QTranslator in turns, a run of 4,096 lookups each, the same
 // texts for both, each run timed by this thread's processor time and the
 // one to go first changing every round: the ratio then holds while the
@@ -563,36 +584,25 @@ void printInTurns(const Catalog& c)
         const QueryBlock texts(c, kind);
         QString result;
         kevra.Translate(texts.strings[0], 0, result); // builds the index
-        std::vector<double> ratios;
-        for (int round = 0; round < kRounds; ++round) {
+        const auto timeKevra = [&](int round) {
             const size_t from = static_cast<size_t>(round) * kRun % texts.size();
-            const auto timeKevra = [&] {
-                const double start = threadSeconds();
-                for (size_t i = from; i < from + kRun; ++i) {
-                    kevra.Translate(texts.strings[i], 0, result);
-                    benchmark::DoNotOptimize(result.constData());
-                }
-                return threadSeconds() - start;
-            };
-            const auto timeQt = [&] {
-                const double start = threadSeconds();
-                for (size_t i = from; i < from + kRun; ++i) {
-                    QString translated = translator.translate("Bench", texts.texts[i].data());
-                    benchmark::DoNotOptimize(translated.constData());
-                }
-                return threadSeconds() - start;
-            };
-            double k = 0, q = 0;
-            if (round % 2 == 0)
-                k = timeKevra(), q = timeQt();
-            else
-                q = timeQt(), k = timeKevra();
-            ratios.push_back(q / k);
-        }
-        const Spread r = spreadOf(ratios);
-        std::printf("  %-5s in turns, %d rounds of %zu: QTranslator's time / Kevra's %.2fx / %.2fx / %.2fx (min / median / "
-                    "max)\n",
-                    kind == Hit ? "hit" : "miss", kRounds, kRun, r.min, r.median, r.max);
+            const double start = threadSeconds();
+            for (size_t i = from; i < from + kRun; ++i) {
+                kevra.Translate(texts.strings[i], 0, result);
+                benchmark::DoNotOptimize(result.constData());
+            }
+            return threadSeconds() - start;
+        };
+        const auto timeQt = [&](int round) {
+            const size_t from = static_cast<size_t>(round) * kRun % texts.size();
+            const double start = threadSeconds();
+            for (size_t i = from; i < from + kRun; ++i) {
+                QString translated = translator.translate("Bench", texts.texts[i].data());
+                benchmark::DoNotOptimize(translated.constData());
+            }
+            return threadSeconds() - start;
+        };
+        printTurns(kind, kRounds, kRun, timeKevra, timeQt);
     }
 }
 
@@ -958,37 +968,25 @@ void printQtInTurns(const QtCatalog& c)
         }
         QString result;
         kevra.Translate(strings[0], 0, result);
-        std::vector<double> ratios;
-        for (int round = 0; round < rounds; ++round) {
-            const auto timeKevra = [&] {
-                const double start = threadSeconds();
-                for (const QString& s : strings) {
-                    kevra.Translate(s, 0, result);
-                    benchmark::DoNotOptimize(result.constData());
-                }
-                return threadSeconds() - start;
-            };
-            const auto timeQt = [&] {
-                const double start = threadSeconds();
-                for (size_t i = 0; i < kRun; ++i) {
-                    const Message& m = *picked[i];
-                    QString translated = translator.translate(m.context.c_str(), sources[i].c_str(),
-                                                              m.comment.empty() ? nullptr : m.comment.c_str());
-                    benchmark::DoNotOptimize(translated.constData());
-                }
-                return threadSeconds() - start;
-            };
-            double k = 0, q = 0;
-            if (round % 2 == 0)
-                k = timeKevra(), q = timeQt();
-            else
-                q = timeQt(), k = timeKevra();
-            ratios.push_back(q / k);
-        }
-        const Spread r = spreadOf(ratios);
-        std::printf("  %-5s in turns, %d rounds of %zu: QTranslator's time / Kevra's %.2fx / %.2fx / %.2fx (min / median / "
-                    "max)\n",
-                    kind == Hit ? "hit" : "miss", rounds, kRun, r.min, r.median, r.max);
+        const auto timeKevra = [&](int) {
+            const double start = threadSeconds();
+            for (const QString& s : strings) {
+                kevra.Translate(s, 0, result);
+                benchmark::DoNotOptimize(result.constData());
+            }
+            return threadSeconds() - start;
+        };
+        const auto timeQt = [&](int) {
+            const double start = threadSeconds();
+            for (size_t i = 0; i < kRun; ++i) {
+                const Message& m = *picked[i];
+                QString translated = translator.translate(m.context.c_str(), sources[i].c_str(),
+                                                          m.comment.empty() ? nullptr : m.comment.c_str());
+                benchmark::DoNotOptimize(translated.constData());
+            }
+            return threadSeconds() - start;
+        };
+        printTurns(kind, rounds, kRun, timeKevra, timeQt);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/io_error.h"
+#include "support/acl_text.h"
 #include "support/state_home.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -14,8 +15,6 @@
 #include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/xattr.h>
-#include <sys/acl.h>
-#include <acl/libacl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -384,19 +383,6 @@ TEST(FileBytes, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 }
 
 namespace {
-
-// The text form of a file's access ACL; "" for a file without one.
-std::string aclText(const std::string& path)
-{
-    if (::acl_extended_file(path.c_str()) != 1)
-        return "";
-    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
-    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
-    std::string result = text ? text : "?";
-    ::acl_free(text);
-    ::acl_free(acl);
-    return result;
-}
 
 bool setAcl(const std::string& path, acl_type_t type, const char* text)
 {

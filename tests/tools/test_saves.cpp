@@ -5,12 +5,11 @@
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/interrupted_save.h"
 #include "kevra/core/wordlist_file.h"
+#include "support/acl_text.h"
 #include "support/run_tool.h"
 
 #include <gtest/gtest.h>
 
-#include <acl/libacl.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -24,18 +23,6 @@ ToolResult run(const std::vector<std::string>& args, const TempDir& dir, const s
 }
 
 const kevra::WordListContents kList{{"DE", "FR"}, {{"Yes", "Ja", "Oui"}, {"No", "Nein", ""}}};
-
-std::string aclText(const std::string& path)
-{
-    if (::acl_extended_file(path.c_str()) != 1)
-        return "";
-    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
-    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
-    std::string result = text ? text : "?";
-    ::acl_free(text);
-    ::acl_free(acl);
-    return result;
-}
 
 std::string attribute(const std::string& path, const char* name)
 {
