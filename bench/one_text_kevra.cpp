@@ -1,5 +1,7 @@
 // A program that translates one text with Kevra, as a program does at its
-// start: load the word list, choose the language by name, translate.
+// start: load the word list, choose the language by name, translate. It
+// links Kevra::Core (QtCore alone), as its peer with QTranslator links QtCore
+// alone: a widget program would pay for loading QtWidgets either way.
 //
 //   one_text_kevra LIST LANGUAGE TEXT
 
