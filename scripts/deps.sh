@@ -11,11 +11,10 @@ packages=(
   libglib2.0-bin   # gio, to launch the desktop entry in a test
   git gettext libxml2-dev
   libacl1-dev   # saves keep a file's access control list
-  help2man lintian   # the manual pages; the check of the Debian packages
+  help2man lintian dpkg-dev file   # the manual pages; building and checking the Debian packages
   qt6-l10n-tools valgrind   # the peers and the cache counts of bench_kevra_peers
-  qt6-translations-l10n     # Qt's own catalogs (qtbase_de.qm), a real catalog for bench_kevra_peers
+  qt6-translations-l10n     # Qt's own qtbase_de.qm: a real catalog for bench_kevra_peers and the import tests
   php-symfony-translation   # the XLIFF 1.2 schema (and xml.xsd) the tests validate exports against
-  qt6-translations-l10n     # a real catalog (qtbase_de.qm) imported through PO and XLIFF alike
 )
 
 missing=()
