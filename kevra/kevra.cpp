@@ -59,10 +59,13 @@ bool TKevra::SetLanguage(int value)
             kevra::showDefaultMessage(this, text);
         return false;
     }
-    if (d->FLanguage != value) {
+    const bool changed = d->FLanguage != value;
+    if (changed) {
         d->FLanguage = value;
         Q_EMIT languageChanged(value);
     }
+    if (d->autoReload)
+        languageChosen(changed);
     return true;
 }
 
@@ -75,7 +78,8 @@ bool TKevra::LoadLanguageList(const QString& fileName)
 {
     // Only a missing file is reported: one that cannot be read, or that ends
     // inside its header, leaves the table in use as it was.
-    const auto outcome = kevra::loadLanguageList(QFile::encodeName(fileName).toStdString(), d->table);
+    const auto outcome = kevra::loadLanguageList(QFile::encodeName(fileName).toStdString(), d->table,
+                                                 {.mayMap = !d->autoReload});
     if (outcome.status == kevra::LoadResult::NotFound) {
         const QString text = QStringLiteral("Couldn't find the file: ") + fileName;
         if (d->messageHandler)
@@ -84,8 +88,10 @@ bool TKevra::LoadLanguageList(const QString& fileName)
             kevra::showDefaultMessage(this, text);
     }
     const bool loaded = outcome.status == kevra::LoadResult::Loaded;
-    if (loaded)
+    if (loaded) {
+        listLoaded(fileName);
         Q_EMIT languageListLoaded();
+    }
     return loaded;
 }
 

@@ -3,12 +3,14 @@
 // What a TKevra holds. Internal to the library: installed headers never
 // include this (it names the core's types).
 
+#include "kevra/auto_reload.h"
 #include "kevra/core/translation_table.h"
 #include "kevra/default_message.h"
 #include "kevra/missing_texts.h"
 
 #include <kevra/kevra.h>
 
+#include <memory>
 #include <string>
 
 class TKevraPrivate {
@@ -20,6 +22,11 @@ public:
     kevra::TranslationTable table;
     TKevra::MessageHandler messageHandler;
     kevra::MissingTexts missing;
+    QString loadedFile; // absolute; the list AutoReload watches
+    // Null while AutoReload is off: then nothing is watched or remembered.
+    std::unique_ptr<kevra::AutoReloadState> autoReload;
+    // A state switched off while its Retranslate() runs, kept until it ends.
+    std::unique_ptr<kevra::AutoReloadState> retiring;
 
     kevra::TextEncoding encoding() const { return table.encoding(); }
 };

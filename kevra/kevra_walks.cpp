@@ -24,6 +24,11 @@ void TKevra::TranslateStrs(QObject* component, int source) const
         // loses its cursor and undo history), so only changes are written.
         if (translated != value)
             p.write(component, translated);
+        // With AutoReload on: what it held and holds now, for Retranslate().
+        // An empty text translates to nothing, whatever the list.
+        if (d->autoReload && !value.isEmpty())
+            d->autoReload->memory.remember(component, p, source, value,
+                                           translated != value ? p.read(component).toString() : value);
     }
 }
 

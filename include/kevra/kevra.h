@@ -36,6 +36,7 @@ class KEVRA_EXPORT TKevra : public QObject {
     Q_PROPERTY(int Language READ Language WRITE writeLanguage NOTIFY languageChanged)
     Q_PROPERTY(bool CaseSensitive READ CaseSensitive WRITE SetCaseSensitive NOTIFY caseSensitiveChanged)
     Q_PROPERTY(bool SearchSubStrings READ SearchSubStrings WRITE SetSearchSubStrings NOTIFY searchSubStringsChanged)
+    Q_PROPERTY(bool AutoReload READ AutoReload WRITE SetAutoReload NOTIFY autoReloadChanged)
 
 public:
     // Receives the component's two messages ("Couldn't find the file: ..."
@@ -90,6 +91,38 @@ public:
     // Native strings in the table; -1 while nothing has been loaded.
     int StringCount() const;
 
+    // Live reload, off by default. While it is on:
+    // - the word list of the last LoadLanguageList is watched; a change (a
+    //   save by rename, in place, or a delete and create) is loaded about
+    //   200 ms after the last change of a burst. A file that is damaged or
+    //   half written (ends inside a row, or reads as no word list while a
+    //   save in place runs) keeps the table in use, and the next change
+    //   tries again; only a file still damaged 2 s later is reported, once,
+    //   through the message handler. After a reload Language names the same
+    //   language as before (by name, if the languages moved; if the name is
+    //   gone the number stays and "Invalid language!" is reported once),
+    //   every remembered object is translated again, and languageListLoaded
+    //   follows;
+    // - the walks (TranslateStrs, TranslateComponent) remember, for as long
+    //   as each object lives, the text each property held before Kevra
+    //   translated it, so that Retranslate() can put it into another list or
+    //   language; an explicit LoadLanguageList starts that memory afresh;
+    // - a change of Language calls Retranslate();
+    // - word lists are read into memory, never mapped: a program that
+    //   rewrites the file in place cannot pull the table away. Switching it
+    //   on reads the loaded list again for that reason.
+    // Off, nothing is watched or remembered and nothing above happens.
+    bool AutoReload() const;
+    void SetAutoReload(bool value);
+    // Translates every object the walks remembered (AutoReload on) again from
+    // its first texts into the current table and Language; into the language
+    // a text was written in, the text comes back as the program wrote it. A property the
+    // program has set itself since (its value is not what Kevra left there)
+    // is left alone and forgotten. Texts from Translate and TranslateTStrings
+    // are the program's to redo: languageListLoaded and languageChanged tell
+    // when.
+    void Retranslate();
+
     // How texts cross between QString and the table's bytes: "UTF-8" when
     // every cell of the loaded table is valid UTF-8, else "windows-1252".
     // Harvest and missing-texts files are written in it.
@@ -113,7 +146,9 @@ Q_SIGNALS:
     void languageChanged(int language);
     void caseSensitiveChanged(bool value);
     void searchSubStringsChanged(bool value);
-    // A word list was loaded: the languages and strings may differ.
+    void autoReloadChanged(bool value);
+    // A word list was loaded (by LoadLanguageList or, with AutoReload on,
+    // again from its file): the languages and strings may differ.
     void languageListLoaded();
     // A native text that found no translation, once per text (whether or not
     // a missing-texts file is set), as it was looked up.
@@ -122,6 +157,11 @@ Q_SIGNALS:
 private:
     // The property's writer: Qt wants a writer that returns nothing.
     void writeLanguage(int value);
+    // AutoReload's steps (kevra_reload.cpp).
+    void listLoaded(const QString& fileName);
+    void languageChosen(bool changed);
+    void reloadWatchedList(bool late);
+    void report(const QString& text) const;
 
     std::unique_ptr<TKevraPrivate> d;
 };

@@ -509,6 +509,11 @@ std::string TranslationTable::Translate(std::string_view text, int source, int t
 
 LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
 {
+    return loadLanguageList(path, table, LoadOptions{});
+}
+
+LoadResult loadLanguageList(const std::string& path, TranslationTable& table, const LoadOptions& options)
+{
     if (!fileExists(path))
         return {LoadResult::NotFound, {}};
     ByteBuffer bytes;
@@ -533,13 +538,14 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
         natives->reserve(expected / 8);
     };
     try {
-        bytes = mapFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
+        const BytesArrived arrived = [&](const char* at, size_t got, size_t expected) {
             // The buffer moves when the file grew while it was read: start over.
             if (at != start)
                 startAt(at, expected);
             layouter->feed(at + got);
             copyNatives(*layouter);
-        });
+        };
+        bytes = options.mayMap ? mapFileBuffer(path, arrived) : readFileBuffer(path, arrived);
     } catch (const IoError& e) {
         return {LoadResult::Unreadable, e.what()};
     }
@@ -547,6 +553,8 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
         startAt(bytes.data(), bytes.size());
     if (!layouter->finish(bytes.data() + bytes.size(), layout))
         return {LoadResult::EndsInHeader, {}};
+    if (options.wholeRowsOnly && !layout.complete)
+        return {LoadResult::EndsInRow, {}};
     if (bytes.size() > kMostOffsetBytes) {
         // Offsets cannot reach that far: laid out again, with pointers.
         layout = {};

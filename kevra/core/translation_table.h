@@ -15,6 +15,7 @@ namespace kevra {
 
 class SubstringIndex;
 struct LoadResult;
+struct LoadOptions;
 
 struct TranslateOptions {
     bool filterSymbols = false;
@@ -98,7 +99,7 @@ public:
     void scanBeforeIndexing(int lookups);
 
 private:
-    friend LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
+    friend LoadResult loadLanguageList(const std::string& path, TranslationTable& table, const LoadOptions& options);
     struct WholeTextIndex;
     struct WholeTextIndexes;
     struct NativeCopy;
@@ -165,7 +166,7 @@ private:
 // How reading a word list into a table went. The component shows only
 // NotFound; the others leave the table as it was, silently.
 struct LoadResult {
-    enum Status { Loaded, NotFound, Unreadable, EndsInHeader } status = Loaded;
+    enum Status { Loaded, NotFound, Unreadable, EndsInHeader, EndsInRow } status = Loaded;
     std::string ioError; // the reason for Unreadable ("File access denied", ...)
 };
 
@@ -173,5 +174,15 @@ struct LoadResult {
 // (mapFileBuffer), else one read into one buffer, laid out and checked for
 // UTF-8 while it arrives; the lenient reader's rules.
 LoadResult loadLanguageList(const std::string& path, TranslationTable& table);
+
+// For a reader that watches a file another program rewrites: the bytes are
+// read, never mapped (a program that shortens the file in place would pull
+// mapped ones away), and a file that ends inside a row is half written, so it
+// is refused (EndsInRow) and the table stays as it was.
+struct LoadOptions {
+    bool mayMap = true;
+    bool wholeRowsOnly = false;
+};
+LoadResult loadLanguageList(const std::string& path, TranslationTable& table, const LoadOptions& options);
 
 } // namespace kevra

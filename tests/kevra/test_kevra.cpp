@@ -40,11 +40,12 @@ TEST_F(Kevra, StartsEmptyWithItsPropertiesOff)
     QStringList names;
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
         names << meta->property(i).name();
-    EXPECT_EQ(names, QStringList({"FilterSymbols", "Language", "CaseSensitive", "SearchSubStrings"}));
+    EXPECT_EQ(names, QStringList({"FilterSymbols", "Language", "CaseSensitive", "SearchSubStrings", "AutoReload"}));
     EXPECT_EQ(kevra.property("FilterSymbols").toBool(), false);
     EXPECT_EQ(kevra.property("Language").toInt(), 0);
     EXPECT_EQ(kevra.property("CaseSensitive").toBool(), false);
     EXPECT_EQ(kevra.property("SearchSubStrings").toBool(), false);
+    EXPECT_EQ(kevra.property("AutoReload").toBool(), false);
     EXPECT_EQ(kevra.StringCount(), -1);
     EXPECT_EQ(kevra.LanguageCount(), 0);
     EXPECT_EQ(kevra.LanguageByName(""), -1);

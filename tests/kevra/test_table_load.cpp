@@ -122,3 +122,40 @@ TEST(TableLoad, ScannedFirstLookupsFindWhatTheIndexFinds)
 }
 
 } // namespace
+
+namespace {
+
+bool mappedInThisProcess(const std::string& path)
+{
+    return TempDir::read("/proc/self/maps").find(path) != std::string::npos;
+}
+
+} // namespace
+
+// A watcher's load: the bytes read, never mapped, and a list that ends inside
+// a row (half written) refused with the table kept; the ordinary load maps a
+// large list and keeps the whole rows of a damaged one.
+TEST(TableLoad, WatchersLoadReadsAndRefusesAListEndingInsideARow)
+{
+    struct Case {
+        kevra::LoadOptions options;
+        bool mapped;
+        kevra::LoadResult::Status damaged;
+    };
+    const Case cases[] = {{{}, true, kevra::LoadResult::Loaded},
+                          {{.mayMap = false, .wholeRowsOnly = true}, false, kevra::LoadResult::EndsInRow}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string bytes = kevra::serializeWordList(listOf(20000, {{"RU", "ZH"}, {}}));
+        ASSERT_GE(bytes.size(), kevra::kMapFrom);
+        const auto path = dir.write("list.lng", bytes);
+        TranslationTable table;
+        ASSERT_EQ(kevra::loadLanguageList(path, table, c.options).status, kevra::LoadResult::Loaded);
+        EXPECT_EQ(mappedInThisProcess(path), c.mapped) << c.mapped;
+
+        const auto half = dir.write("half.lng", bytes.substr(0, bytes.size() / 2));
+        EXPECT_EQ(kevra::loadLanguageList(half, table, c.options).status, c.damaged);
+        EXPECT_EQ(table.stringCount() == 20000, c.damaged != kevra::LoadResult::Loaded) << table.stringCount();
+        EXPECT_EQ(table.Translate("Text 7", 0, 1, {}), "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82 7");
+    }
+}

@@ -113,6 +113,7 @@ void load(const std::string& file, kevra::TranslationTable& table)
     case kevra::LoadResult::Unreadable:
         throw FileError(inputName(file) + ": " + outcome.ioError);
     case kevra::LoadResult::EndsInHeader:
+    case kevra::LoadResult::EndsInRow:
         throw FileError(inputName(file) + ": " + kevra::io_text::ReadBeyondEnd);
     }
 }
