@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 std::string nativeName(const QString& path)
@@ -108,6 +112,12 @@ void TKevra::reloadWatchedList(bool late)
         return;
     }
     s.loaded(stamp);
+#ifdef __GLIBC__
+    // The old table went at once, tens of MB for a large list; glibc keeps
+    // freed memory below the thresholds that such blocks raise, so a program
+    // that reloads all day would hold a table's worth it does not use.
+    ::malloc_trim(0);
+#endif
 
     int language = d->FLanguage;
     if (hadLanguage && !(language <= LanguageCount() && LanguageName(language) == wanted)) {
