@@ -3,6 +3,10 @@
 // Brixo Editor's "Import strings...".
 //
 //   hello-kevra                    show the window
+//   hello-kevra --watch [NAME]     show the window (in language NAME) and
+//                                  follow its word list: save hello.lng in
+//                                  Brixo Editor and the window changes
+//                                  (Kevra's AutoReload)
 //   hello-kevra --print [NAME]     print the texts, switch to language NAME,
 //                                  print them again and quit (for tests)
 
@@ -68,16 +72,29 @@ int main(int argc, char* argv[])
         out << "untranslated: " << text << '\n';
         out.flush();
     });
+    // Watching: every save of the word list reaches the window, and a
+    // language switch is one SetLanguage. Set before the load and the first
+    // translation, so that Kevra remembers the window's own texts.
+    kevra->SetAutoReload(args.contains("--watch"));
     kevra->LoadLanguageList(QApplication::applicationDirPath() + "/hello.lng");
 
     // The language switch: English, then every language of the word list.
-    languages->addItem("English");
-    for (int i = 1; i <= kevra->LanguageCount(); ++i)
-        languages->addItem(kevra->LanguageName(i));
+    const auto listLanguages = [kevra, languages] {
+        const QSignalBlocker quiet(languages);
+        languages->clear();
+        languages->addItem("English");
+        for (int i = 1; i <= kevra->LanguageCount(); ++i)
+            languages->addItem(kevra->LanguageName(i));
+        languages->setCurrentIndex(kevra->Language());
+    };
+    listLanguages();
+    // A reload may bring other languages (Kevra keeps the chosen one by name).
+    QObject::connect(kevra, &TKevra::languageListLoaded, languages, listLanguages);
     QObject::connect(languages, &QComboBox::currentIndexChanged, kevra, [kevra, &window](int language) {
         const int previous = kevra->Language();
-        // The texts on screen are in the previous language: look them up there.
-        if (kevra->SetLanguage(language))
+        // With AutoReload on, SetLanguage translates the window itself.
+        // Else the texts on screen are in the previous language: look them up there.
+        if (kevra->SetLanguage(language) && !kevra->AutoReload())
             kevra->TranslateComponent(&window, true, previous);
     });
 
@@ -98,6 +115,9 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
+    const qsizetype watch = args.indexOf("--watch");
+    if (watch >= 1 && watch + 1 < args.size())
+        languages->setCurrentIndex(kevra->LanguageByName(args[watch + 1]));
     window.show();
     return app.exec();
 }
