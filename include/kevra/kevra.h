@@ -111,6 +111,8 @@ public:
     // - word lists are read into memory, never mapped: a program that
     //   rewrites the file in place cannot pull the table away. Switching it
     //   on reads the loaded list again for that reason.
+    // A reload replaces the table between two events of the component's
+    // thread: while AutoReload is on, translate on that thread only.
     // Off, nothing is watched or remembered and nothing above happens.
     bool AutoReload() const;
     void SetAutoReload(bool value);

@@ -256,7 +256,7 @@ TEST_F(AutoReload, TheSelectedLanguageFollowsItsName)
     };
     int n = 0;
     for (const Step& step : steps) {
-        // Each save must differ from the last one on disk: the third is the second again.
+        // The third save writes the second list again: a new file all the same, loaded.
         save(step.list);
         ASSERT_TRUE(loaded.wait(kPatienceMs)) << n;
         EXPECT_EQ(kevra.Language(), step.language) << n;
@@ -284,6 +284,28 @@ TEST_F(AutoReload, ObjectsDestroyedBeforeAReloadAreForgotten)
     kevra.SetLanguage(1);
     EXPECT_EQ(labels[1]->text(), "Bestand");
     EXPECT_EQ(labels[2]->text(), "Open?");
+}
+
+// Switched on after the load: the list is read again into memory (a large
+// one was mapped, and a program that rewrote it in place would pull the pages
+// away), then watched.
+TEST_F(AutoReload, SwitchedOnAfterALoadItReadsTheListAgainAndWatchesIt)
+{
+    WordListContents large = kExample;
+    for (int i = 0; i < 20000; ++i)
+        large.rows.push_back({"Row " + std::to_string(i), "Rij", "Fila"});
+    save(large);
+    ASSERT_GE(kevra::serializeWordList(large).size(), kevra::kMapFrom);
+    const auto mapped = [&] { return TempDir::read("/proc/self/maps").find(path) != std::string::npos; };
+    ASSERT_TRUE(kevra.LoadLanguageList(QString::fromStdString(path)));
+    ASSERT_TRUE(mapped());
+    kevra.SetAutoReload(true);
+    EXPECT_FALSE(mapped());
+    ASSERT_TRUE(kevra.SetLanguage(2));
+    kevra.TranslateComponent(&form, true, 0);
+    large.rows[1][2] = "Fichero";
+    save(large);
+    EXPECT_TRUE(captionsBecome({"Guardar", "Fichero", "Abrir", "Abrir archivo"})) << captions().join('|').toStdString();
 }
 
 // Off (the default), the file is not watched and nothing is remembered; off
