@@ -61,11 +61,11 @@ struct AutoReload : testing::Test {
 
     void save(const WordListContents& list) { kevra::writeFileAtomically(path, kevra::serializeWordList(list)); }
 
-    // Loaded, watched, Spanish, and the form translated.
-    void start(const WordListContents& list = kExample, int language = 2)
+    // Loaded, watched (unless `watched` is false), Spanish, and the form translated.
+    void start(const WordListContents& list = kExample, int language = 2, bool watched = true)
     {
         save(list);
-        kevra.SetAutoReload(true);
+        kevra.SetAutoReload(watched);
         ASSERT_TRUE(kevra.LoadLanguageList(QString::fromStdString(path)));
         ASSERT_TRUE(kevra.SetLanguage(language));
         kevra.TranslateComponent(&form, true, 0);
@@ -313,9 +313,8 @@ TEST_F(AutoReload, SwitchedOnAfterALoadItReadsTheListAgainAndWatchesIt)
 TEST_F(AutoReload, OffNothingFollowsTheFile)
 {
     for (bool everOn : {false, true}) {
-        start(kExample, 2);
-        if (!everOn)
-            kevra.SetAutoReload(false);
+        start(kExample, 2, everOn);
+        EXPECT_EQ(kevra.AutoReload(), everOn);
         kevra.SetAutoReload(false);
         QSignalSpy loaded(&kevra, &TKevra::languageListLoaded);
         save(exampleWith(everOn ? "Fichero" : "Documento"));

@@ -92,7 +92,8 @@ TEST_F(Kevra, PropertiesSignalTheirChangesOnly)
     QObject::connect(&kevra, &TKevra::caseSensitiveChanged, [&](bool v) { heard << "CaseSensitive=" + QString::number(v); });
     QObject::connect(&kevra, &TKevra::searchSubStringsChanged,
                      [&](bool v) { heard << "SearchSubStrings=" + QString::number(v); });
-    for (const char* name : {"FilterSymbols", "CaseSensitive", "SearchSubStrings"}) {
+    QObject::connect(&kevra, &TKevra::autoReloadChanged, [&](bool v) { heard << "AutoReload=" + QString::number(v); });
+    for (const char* name : {"FilterSymbols", "CaseSensitive", "SearchSubStrings", "AutoReload"}) {
         kevra.setProperty(name, true);
         kevra.setProperty(name, true);
     }
@@ -100,8 +101,8 @@ TEST_F(Kevra, PropertiesSignalTheirChangesOnly)
     kevra.SetLanguage(2);
     kevra.setProperty("Language", 5); // refused: no change
     kevra.setProperty("Language", 0);
-    EXPECT_EQ(heard, QStringList({"FilterSymbols=1", "CaseSensitive=1", "SearchSubStrings=1", "Language=2",
-                                  "Language=0"}));
+    EXPECT_EQ(heard, QStringList({"FilterSymbols=1", "CaseSensitive=1", "SearchSubStrings=1", "AutoReload=1",
+                                  "Language=2", "Language=0"}));
     const QMetaObject* meta = kevra.metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
         EXPECT_TRUE(meta->property(i).hasNotifySignal()) << meta->property(i).name();
