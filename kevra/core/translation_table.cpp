@@ -208,6 +208,13 @@ struct TranslationTable::WholeTextIndex {
         const NativeCopy* copy = byOffset && table.nativeCopy(source).made ? &table.nativeCopy(source) : nullptr;
         if (copy)
             nativeBase = copy->bytes.get();
+        // The translations too are read from a copy in lines of their own:
+        // in the file, a hit's translation lies in a page of its own that
+        // the processor has to look up, and more often across two lines.
+        const NativeCopy* translations =
+            byOffset && table.nativeCopy(target).made ? &table.nativeCopy(target) : nullptr;
+        if (translations)
+            base = translations->bytes.get();
         const auto count = static_cast<size_t>(table.FStringCount);
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
@@ -222,7 +229,8 @@ struct TranslationTable::WholeTextIndex {
             slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1), 0, 0};
             if (byOffset) {
                 slot.native = static_cast<uint32_t>(nativeCell - nativeBase);
-                slot.translation = static_cast<uint32_t>(table.cellPointer(k, target) - base);
+                slot.translation = translations ? translations->at[k]
+                                                : static_cast<uint32_t>(table.cellPointer(k, target) - base);
             }
         }
     }
