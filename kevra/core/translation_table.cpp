@@ -92,10 +92,11 @@ uint64_t hashText(std::string_view s, bool caseless)
 
 } // namespace
 
-// The texts of one source language copied into lines of their own, for the
-// whole-text indexes to compare with: a text of up to 60 bytes never
-// straddles two cache lines here, where in the file more than half of them
-// do, so a hit reads one line for it. Each text stands as a cell does (its
+// The texts of one language copied into lines of their own, for the
+// whole-text indexes to compare with (a source language) or to give (a
+// target language): a text of up to 60 bytes never straddles two cache
+// lines here, where in the file more than half of them do, so a hit reads
+// one line for it. Each text stands as a cell does (its
 // length, then its bytes), in the order of the rows, where place() puts it.
 // Not made when the copy would pass 4 GB or finds no memory.
 struct TranslationTable::NativeCopy {
