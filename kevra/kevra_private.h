@@ -9,6 +9,7 @@
 
 #include <kevra/kevra.h>
 
+#include <atomic>
 #include <string>
 
 class TKevraPrivate {
@@ -20,6 +21,9 @@ public:
     kevra::TranslationTable table;
     TKevra::MessageHandler messageHandler;
     kevra::MissingTexts missing;
+    // Set once anything connects to `untranslated`: until then a miss need
+    // not ask Qt (isSignalConnected finds the signal's index on every call).
+    std::atomic<bool> untranslatedConnected{false};
 
     kevra::TextEncoding encoding() const { return table.encoding(); }
 };

@@ -216,6 +216,32 @@ bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const 
 
 namespace {
 
+// `text` into `result`. A short one is copied into the result's own room
+// (made once, then used again, as a translation is decoded into it):
+// cheaper than sharing, which counts references up and down with two
+// atomic operations.
+void assignText(QString& result, const QString& text)
+{
+    constexpr qsizetype kCopiedUpTo = 128;
+    const qsizetype size = text.size();
+    if (result.constData() == text.constData() && result.size() == size)
+        return; // the same string, or one sharing its room
+    if (size > kCopiedUpTo) {
+        result = text;
+        return;
+    }
+    result.resize(size); // a result that shares its room gets one of its own
+    std::copy_n(text.constData(), size, result.data());
+}
+
+// Where a substring replacement is written: kept from call to call on each
+// thread, so that it needs no new memory each time.
+[[gnu::noinline]] std::string& substringStorage()
+{
+    thread_local std::string storage;
+    return storage;
+}
+
 // `text` as bytes into `out` when it is plain ASCII and fits; false otherwise.
 bool narrowAscii(const QString& text, char* out, size_t room)
 {
@@ -268,9 +294,10 @@ bool translateText(const TranslationTable& table, const QString& text, int sourc
         bytes = onHeap;
     }
     std::string_view translated;
-    // A substring replacement is written here: kept from call to call on
-    // each thread, so that it needs no new memory each time.
-    thread_local std::string storage;
+    // Whole-text lookups never write to the storage, and spare themselves
+    // finding the thread's (a call into the dynamic linker).
+    std::string unused;
+    std::string& storage = options.searchSubStrings ? substringStorage() : unused;
     if (table.lookup(bytes, source, target, options, translated, storage)) {
         if (gaps.empty())
             decodeTextInto(translated, encoding, result);
@@ -281,7 +308,7 @@ bool translateText(const TranslationTable& table, const QString& text, int sourc
     if (translated.empty())
         result.clear(); // nothing but "&"
     else
-        result = text; // unmatched texts come back exactly as given, not through a round trip
+        assignText(result, text); // unmatched texts come back exactly as given, not through a round trip
     return false;
 }
 
