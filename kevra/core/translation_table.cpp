@@ -191,9 +191,9 @@ struct TranslationTable::NativeCopy {
 // file's bytes, so a hit reads one slot, the native text and the translation,
 // and nothing in between. (In a file beyond 4 GB the offsets do not fit:
 // there the cells are found by row.) Beside the slots, three bits per text
-// in one word of a small filter (16 bits a text: 200 KB for 100,000, which
-// stays in cache) turn away most texts the table lacks before their slot
-// arrives from memory.
+// in one word of a small filter (16 to 32 bits a text: 256 KB for 100,000,
+// which stays in cache) turn away most texts the table lacks before their
+// slot arrives from memory.
 struct TranslationTable::WholeTextIndex {
     struct Slot {
         uint32_t hash = 0;
