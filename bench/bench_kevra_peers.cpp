@@ -570,8 +570,11 @@ int countApiMisses(const std::string& file, const std::string& mode)
     for (const std::string& text : texts)
         strings.push_back(QString::fromStdString(text));
     QString result;
-    // The index is built, and the result string has its room, before counting matters.
-    kevra.Translate(strings[0], 0, result);
+    // The index is built, and the result string has its room, before
+    // counting matters: the first lookups after a load scan the native
+    // strings (TranslationTable::scanBeforeIndexing), the next builds it.
+    for (int i = 0; i < 8; ++i)
+        kevra.Translate(strings[static_cast<size_t>(i)], 0, result);
     std::vector<std::string> copies = texts; // evicts the table's lines the texts came from
     size_t sum = copies.size();
     for (size_t i = 0; i < texts.size(); ++i) {
