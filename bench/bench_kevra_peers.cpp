@@ -585,7 +585,10 @@ int countApiMisses(const std::string& file, const std::string& mode)
             kevra.Translate(strings[i], 0, result);
             sum += static_cast<size_t>(result.size());
         }
-        sum += static_cast<size_t>(strings[i].size()) + strings[i].back().unicode() + static_cast<unsigned char>(texts[i].back());
+        // The texts' own lines (both forms, first and last character) are
+        // read in every mode: what is left is the lookups' own.
+        sum += static_cast<size_t>(strings[i].size()) + strings[i].front().unicode() + strings[i].back().unicode()
+             + static_cast<unsigned char>(texts[i].front()) + static_cast<unsigned char>(texts[i].back());
     }
     return sum == 1 ? 2 : 0;
 }
