@@ -138,7 +138,7 @@ void decodeTextInto(std::string_view bytes, TextEncoding encoding, QString& text
     }
     // UTF-8 never takes more UTF-16 units than bytes, so the rest is decoded
     // into the same room and the string cut to what it holds. Qt's decoder
-    // takes three times as long for other scripts; it is left the bytes that
+    // takes two to three times as long for other scripts; it is left the bytes that
     // are not UTF-8 (a table's cells never are: they are checked at load).
     // Like it, a byte order mark that starts the text is dropped.
     const size_t ascii = widenAsciiBytes(in, bytes.size(), out);

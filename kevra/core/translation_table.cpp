@@ -187,8 +187,9 @@ struct TranslationTable::NativeCopy {
 
 // Open addressing over the native texts of one source language, for one
 // target language. A slot is sixteen bytes: a 32-bit piece of the hash, the
-// row, and where the native cell and its translation's cell stand in the
-// file's bytes, so a hit reads one slot, the native text and the translation,
+// row, and where the native text and its translation stand in the copies of
+// their languages' texts (NativeCopy; in the file's bytes where a copy could
+// not be made), so a hit reads one slot, the native text and the translation,
 // and nothing in between. (In a file beyond 4 GB the offsets do not fit:
 // there the cells are found by row.) Beside the slots, three bits per text
 // in one word of a small filter (16 to 32 bits a text: 256 KB for 100,000,
