@@ -16,10 +16,11 @@
 // split into anonymous and file-backed, random lookups in turns, and
 // `brixo-lng dump` against `cat` with the peak resident size.
 //
-//   build/bench/bench_kevra_peers [--strings=N] [--real-only] [--benchmark_filter=...]
+//   build/bench/bench_kevra_peers [--strings=N] [--real-only | --lookups-only] [--benchmark_filter=...]
 //
-// --real-only: the real-data figures alone. KEVRA_PEERS_QUICK=1: a quarter
-// of the rounds, for a first look.
+// --real-only: the real-data figures alone; --lookups-only: of those, the
+// lookups through the public API alone. KEVRA_PEERS_QUICK=1: a quarter of
+// the rounds and no cache simulation, for a first look.
 
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/substring_index.h"
@@ -536,6 +537,92 @@ int countMisses(const std::string& file, const std::string& mode)
     return sum == 1 ? 2 : 0;
 }
 
+// The public API's side of the same count, on a real catalog: 100,000
+// lookups through TKevra::Translate (QString in, QString out, the result
+// reused) or QTranslator::translate on the .qm beside the list (UTF-8 in,
+// QString out), of texts drawn at random from the table ("hit") or texts it
+// lacks ("miss"); "none-..." does the same work on the same texts but the
+// lookups. Also what a profiler is pointed at: this mode alone, nothing else.
+int countApiMisses(const std::string& file, const std::string& mode)
+{
+    const bool lookups = !mode.starts_with("none-");
+    const std::string what = lookups ? mode : mode.substr(5);
+    const bool qt = what.starts_with("qt-");
+    const bool hit = what.ends_with("-hit");
+    TKevra kevra;
+    QTranslator translator;
+    kevra::TranslationTable table; // for the texts alone
+    if (kevra::loadLanguageList(file, table).status != kevra::LoadResult::Loaded
+        || (qt ? !translator.load(QString::fromStdString(fs::path(file).replace_extension(".qm").string()))
+               : !kevra.LoadLanguageList(QString::fromStdString(file))))
+        return 1;
+    if (!qt)
+        kevra.SetLanguage(kTarget);
+    std::mt19937 rng(hit ? 13 : 14);
+    std::vector<std::string> texts;
+    texts.reserve(100000);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text(table.entry(0, static_cast<int>(rng() % static_cast<unsigned>(table.stringCount()))));
+        texts.push_back(hit ? text : text + " 0" + std::to_string(rng() % 1000));
+    }
+    std::vector<QString> strings;
+    strings.reserve(texts.size());
+    for (const std::string& text : texts)
+        strings.push_back(QString::fromStdString(text));
+    QString result;
+    // The index is built, and the result string has its room, before
+    // counting matters: the first lookups after a load scan the native
+    // strings (TranslationTable::scanBeforeIndexing), the next builds it.
+    for (int i = 0; i < 8; ++i)
+        kevra.Translate(strings[static_cast<size_t>(i)], 0, result);
+    std::vector<std::string> copies = texts; // evicts the table's lines the texts came from
+    size_t sum = copies.size();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (lookups && qt) {
+            const QString translated = translator.translate("Bench", texts[i].c_str());
+            sum += static_cast<size_t>(translated.size());
+        } else if (lookups) {
+            kevra.Translate(strings[i], 0, result);
+            sum += static_cast<size_t>(result.size());
+        }
+        // The texts' own lines (both forms, first and last character) are
+        // read in every mode: what is left is the lookups' own.
+        sum += static_cast<size_t>(strings[i].size()) + strings[i].front().unicode() + strings[i].back().unicode()
+             + static_cast<unsigned char>(texts[i].front()) + static_cast<unsigned char>(texts[i].back());
+    }
+    return sum == 1 ? 2 : 0;
+}
+
+// Last-level cache misses per lookup through the public API (countApiMisses):
+// kind "kevra-hit", "kevra-miss", "qt-hit" or "qt-miss".
+double apiMissesPerLookup(const Catalog& c, const std::string& kind)
+{
+    static const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const auto count = [&](const std::string& mode) -> double {
+        const std::string out = (c.dir / ("cg." + mode)).string();
+        if (runProgram({VALGRIND, "-q", "--tool=cachegrind", "--cache-sim=yes", "--LL=1048576,16,64",
+                        "--cachegrind-out-file=" + out, self, "--count-api-misses", c.lng, mode},
+                       "/dev/null")
+            < 0)
+            return -1;
+        std::ifstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("summary:", 0) != 0)
+                continue;
+            std::istringstream fields(line.substr(8));
+            std::vector<double> v;
+            for (double x; fields >> x;)
+                v.push_back(x);
+            // Ir I1mr ILmr Dr D1mr DLmr Dw D1mw DLmw
+            return v.size() >= 9 ? v[5] + v[8] : -1;
+        }
+        return -1;
+    };
+    const double with = count(kind), without = count("none-" + kind);
+    return with < 0 || without < 0 ? -1 : (with - without) / 100000.0;
+}
+
 double threadSeconds()
 {
     timespec t{};
@@ -1037,6 +1124,26 @@ void printDump(const Catalog& c)
                     spreadOf(peaks[p]).median / 1e6, spreadOf(peaks[p]).median / file);
 }
 
+// The lookups through the public API on the real catalogs: in turns with
+// QTranslator, and their cache misses.
+void printRealLookups(Catalog& utf8, QtCatalog& qt)
+{
+    std::printf("\nrandom lookups through the public API (QString in, QString out), real-shaped UTF-8 catalog\n");
+    printInTurns(utf8);
+    if (std::string(VALGRIND).empty() || !utf8.haveQm || quick()) {
+        std::printf("  cache misses: skipped (no valgrind, no .qm, or KEVRA_PEERS_QUICK)\n");
+    } else {
+        std::printf("  last-level cache misses per lookup through the public API (valgrind, 1 MB LL): Kevra hit %.2f, "
+                    "miss %.2f | QTranslator hit %.2f, miss %.2f\n",
+                    apiMissesPerLookup(utf8, "kevra-hit"), apiMissesPerLookup(utf8, "kevra-miss"),
+                    apiMissesPerLookup(utf8, "qt-hit"), apiMissesPerLookup(utf8, "qt-miss"));
+    }
+    if (qt.ok) {
+        std::printf("random lookups, Qt's qtbase_de\n");
+        printQtInTurns(qt);
+    }
+}
+
 void printRealFigures()
 {
     Catalog& ascii = catalog(g_strings);
@@ -1062,12 +1169,7 @@ void printRealFigures()
     std::printf("\nmemory a fresh process gains by loading and the first lookup (/proc/self/smaps_rollup)\n");
     for (const Subject& s : subjects)
         printMemory(s);
-    std::printf("\nrandom lookups through the public API (QString in, QString out), real-shaped UTF-8 catalog\n");
-    printInTurns(utf8);
-    if (qt.ok) {
-        std::printf("random lookups, Qt's qtbase_de\n");
-        printQtInTurns(qt);
-    }
+    printRealLookups(utf8, qt);
     std::printf("\ndump of the real-shaped UTF-8 list, a fresh process's processor time, medians of %d interleaved runs\n",
                 roundsOf(11));
     printDump(utf8);
@@ -1201,6 +1303,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--count-misses")
         return countMisses(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--count-api-misses")
+        return countApiMisses(argv[2], argv[3]);
     if (argc == 3 && std::string(argv[1]) == "--component-memory")
         return componentMemoryChild(argv[2]);
     if (argc >= 4 && std::string(argv[1]) == "--usage-of")
@@ -1209,12 +1313,14 @@ int main(int argc, char** argv)
         return memorySplitChild(argv[2], argv[3], argv[4], argv[5]);
     keepFreedMemory();
     std::vector<char*> rest;
-    bool realOnly = false;
+    bool realOnly = false, lookupsOnly = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--strings=", 10) == 0)
             g_strings = std::max(10000, std::atoi(argv[i] + 10));
         else if (std::strcmp(argv[i], "--real-only") == 0)
             realOnly = true;
+        else if (std::strcmp(argv[i], "--lookups-only") == 0)
+            lookupsOnly = true;
         else
             rest.push_back(argv[i]);
     }
@@ -1223,6 +1329,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
         return 1;
+    if (lookupsOnly) {
+        printRealLookups(utf8Catalog(), qtCatalog());
+        benchmark::Shutdown();
+        return 0;
+    }
     catalog(g_strings);
     if (!realOnly) {
         benchmark::RunSpecifiedBenchmarks();

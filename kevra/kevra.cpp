@@ -134,11 +134,19 @@ void TKevra::Translate(const QString& text, int source, QString& result) const
     // Only native texts are missing from the word list: the import takes
     // every line as a native string.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&TKevra::untranslated);
-    if (d->missing.file().isEmpty() && !isSignalConnected(signal))
+    if (d->missing.file().isEmpty()
+        && !(d->untranslatedConnected.load(std::memory_order_relaxed) && isSignalConnected(signal)))
         return;
     const QString filtered = d->FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text;
     if (!filtered.isEmpty() && d->missing.take(filtered, d->encoding()))
         Q_EMIT untranslated(filtered);
+}
+
+void TKevra::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TKevra::untranslated))
+        d->untranslatedConnected.store(true, std::memory_order_relaxed);
+    QObject::connectNotify(signal);
 }
 
 QString TKevra::Translate(const QString& text, int source) const

@@ -10,6 +10,7 @@
 
 #include <kevra/kevra.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     std::unique_ptr<kevra::AutoReloadState> autoReload;
     // A state switched off while its Retranslate() runs, kept until it ends.
     std::unique_ptr<kevra::AutoReloadState> retiring;
+    // Set once anything connects to `untranslated`: until then a miss need
+    // not ask Qt (isSignalConnected finds the signal's index on every call).
+    std::atomic<bool> untranslatedConnected{false};
 
     kevra::TextEncoding encoding() const { return table.encoding(); }
 };

@@ -44,8 +44,9 @@ bool narrowAsciiUnits(const char16_t* units, size_t size, char* out)
     return tail < 0x80;
 }
 
-// Bytes to UTF-16 units while they are ASCII; false at the first that is not.
-bool widenAsciiBytes(const unsigned char* in, size_t size, char16_t* out)
+// Bytes to UTF-16 units while they are ASCII: how many were (all of them,
+// or fewer, where the first byte from 0x80 stands at or after that count).
+size_t widenAsciiBytes(const unsigned char* in, size_t size, char16_t* out)
 {
     size_t i = 0;
 #ifdef __SSE2__
@@ -53,24 +54,61 @@ bool widenAsciiBytes(const unsigned char* in, size_t size, char16_t* out)
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         if (_mm_movemask_epi8(v) != 0)
-            return false;
+            return i;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
     }
     if (i + 8 <= size) {
         const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
         if (_mm_movemask_epi8(v) != 0)
-            return false;
+            return i;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
         i += 8;
     }
 #endif
-    unsigned char tail = 0;
-    for (; i < size; ++i) {
-        tail |= in[i];
+    for (; i < size && in[i] < 0x80; ++i)
         out[i] = in[i];
+    return i;
+}
+
+// UTF-8 to UTF-16 units at `out`, each character checked as it is read:
+// the end of what it wrote, or nullptr at bytes that are not UTF-8 (what it
+// wrote is then of no use). Never more units than bytes.
+char16_t* widenUtf8(const unsigned char* in, const unsigned char* end, char16_t* out)
+{
+    const auto follows = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (in < end) {
+        const unsigned c = *in;
+        if (c < 0x80) {
+            *out++ = static_cast<char16_t>(c);
+            ++in;
+        } else if (c >= 0xC2 && c < 0xE0) {
+            if (end - in < 2 || !follows(in[1]))
+                return nullptr;
+            *out++ = static_cast<char16_t>((c & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            if (end - in < 3 || !follows(in[1]) || !follows(in[2]))
+                return nullptr;
+            const unsigned cp = (c & 0x0F) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))
+                return nullptr; // overlong, or a surrogate
+            *out++ = static_cast<char16_t>(cp);
+            in += 3;
+        } else if (c >= 0xF0 && c < 0xF5) {
+            if (end - in < 4 || !follows(in[1]) || !follows(in[2]) || !follows(in[3]))
+                return nullptr;
+            const unsigned cp = (c & 0x07) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu);
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return nullptr;
+            *out++ = static_cast<char16_t>(0xD7C0 + (cp >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
+            in += 4;
+        } else {
+            return nullptr;
+        }
     }
-    return tail < 0x80;
+    return out;
 }
 
 } // namespace
@@ -98,7 +136,18 @@ void decodeTextInto(std::string_view bytes, TextEncoding encoding, QString& text
             out[i] = static_cast<char16_t>(windows1252ToUnicode(in[i]));
         return;
     }
-    if (!widenAsciiBytes(in, bytes.size(), out))
+    // UTF-8 never takes more UTF-16 units than bytes, so the rest is decoded
+    // into the same room and the string cut to what it holds. Qt's decoder
+    // takes two to three times as long for other scripts; it is left the bytes that
+    // are not UTF-8 (a table's cells never are: they are checked at load).
+    // Like it, a byte order mark that starts the text is dropped.
+    const size_t ascii = widenAsciiBytes(in, bytes.size(), out);
+    if (ascii == bytes.size())
+        return;
+    const size_t from = ascii == 0 && bytes.starts_with("\xEF\xBB\xBF") ? 3 : ascii;
+    if (const char16_t* end = widenUtf8(in + from, in + size, out + ascii))
+        text.resize(end - reinterpret_cast<const char16_t*>(text.constData()));
+    else
         text = QString::fromUtf8(bytes.data(), size);
 }
 
@@ -167,6 +216,32 @@ bool decodeTextFillingGaps(std::string_view bytes, TextEncoding encoding, const 
 
 namespace {
 
+// `text` into `result`. A short one is copied into the result's own room
+// (made once, then used again, as a translation is decoded into it):
+// cheaper than sharing, which counts references up and down with two
+// atomic operations.
+void assignText(QString& result, const QString& text)
+{
+    constexpr qsizetype kCopiedUpTo = 128;
+    const qsizetype size = text.size();
+    if (result.constData() == text.constData() && result.size() == size)
+        return; // the same string, or one sharing its room
+    if (size > kCopiedUpTo) {
+        result = text;
+        return;
+    }
+    result.resize(size); // a result that shares its room gets one of its own
+    std::copy_n(text.constData(), size, result.data());
+}
+
+// Where a substring replacement is written: kept from call to call on each
+// thread, so that it needs no new memory each time.
+[[gnu::noinline]] std::string& substringStorage()
+{
+    thread_local std::string storage;
+    return storage;
+}
+
 // `text` as bytes into `out` when it is plain ASCII and fits; false otherwise.
 bool narrowAscii(const QString& text, char* out, size_t room)
 {
@@ -219,9 +294,10 @@ bool translateText(const TranslationTable& table, const QString& text, int sourc
         bytes = onHeap;
     }
     std::string_view translated;
-    // A substring replacement is written here: kept from call to call on
-    // each thread, so that it needs no new memory each time.
-    thread_local std::string storage;
+    // Whole-text lookups never write to the storage, and spare themselves
+    // finding the thread's (a call into the dynamic linker).
+    std::string unused;
+    std::string& storage = options.searchSubStrings ? substringStorage() : unused;
     if (table.lookup(bytes, source, target, options, translated, storage)) {
         if (gaps.empty())
             decodeTextInto(translated, encoding, result);
@@ -232,7 +308,7 @@ bool translateText(const TranslationTable& table, const QString& text, int sourc
     if (translated.empty())
         result.clear(); // nothing but "&"
     else
-        result = text; // unmatched texts come back exactly as given, not through a round trip
+        assignText(result, text); // unmatched texts come back exactly as given, not through a round trip
     return false;
 }
 

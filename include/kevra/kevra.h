@@ -156,6 +156,9 @@ Q_SIGNALS:
     // a missing-texts file is set), as it was looked up.
     void untranslated(const QString& text) const;
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     // The property's writer: Qt wants a writer that returns nothing.
     void writeLanguage(int value);

@@ -6,6 +6,7 @@
 #include "kevra/core/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -92,10 +93,11 @@ uint64_t hashText(std::string_view s, bool caseless)
 
 } // namespace
 
-// The texts of one source language copied into lines of their own, for the
-// whole-text indexes to compare with: a text of up to 60 bytes never
-// straddles two cache lines here, where in the file more than half of them
-// do, so a hit reads one line for it. Each text stands as a cell does (its
+// The texts of one language copied into lines of their own, for the
+// whole-text indexes to compare with (a source language) or to give (a
+// target language): a text of up to 60 bytes never straddles two cache
+// lines here, where in the file more than half of them do, so a hit reads
+// one line for it. Each text stands as a cell does (its
 // length, then its bytes), in the order of the rows, where place() puts it.
 // Not made when the copy would pass 4 GB or finds no memory.
 struct TranslationTable::NativeCopy {
@@ -185,10 +187,14 @@ struct TranslationTable::NativeCopy {
 
 // Open addressing over the native texts of one source language, for one
 // target language. A slot is sixteen bytes: a 32-bit piece of the hash, the
-// row, and where the native cell and its translation's cell stand in the
-// file's bytes, so a hit reads one slot, the native text and the translation,
+// row, and where the native text and its translation stand in the copies of
+// their languages' texts (NativeCopy; in the file's bytes where a copy could
+// not be made), so a hit reads one slot, the native text and the translation,
 // and nothing in between. (In a file beyond 4 GB the offsets do not fit:
-// there the cells are found by row.)
+// there the cells are found by row.) Beside the slots, three bits per text
+// in one word of a small filter (16 to 32 bits a text: 256 KB for 100,000,
+// which stays in cache) turn away most texts the table lacks before their
+// slot arrives from memory.
 struct TranslationTable::WholeTextIndex {
     struct Slot {
         uint32_t hash = 0;
@@ -197,6 +203,19 @@ struct TranslationTable::WholeTextIndex {
         uint32_t translation = 0;
     };
     std::vector<Slot, UninitializedAllocator<Slot>> slots; // in huge pages when large
+    std::vector<uint64_t> filter;                          // a power of two words
+
+    // The filter's word for a text with this hash, and its three bits there.
+    // Taken from the hash mixed again: startOf and the slot's piece use it as it is.
+    size_t filterWord(uint64_t hash) const
+    {
+        return static_cast<size_t>((hash * 0x9E3779B97F4A7C15u) >> 40) & (filter.size() - 1);
+    }
+    static uint64_t filterBits(uint64_t hash)
+    {
+        const uint64_t h = hash * 0xD6E8FEB86659FD93u;
+        return uint64_t(1) << (h >> 58) | uint64_t(1) << (h >> 52 & 63) | uint64_t(1) << (h >> 46 & 63);
+    }
     const char* base;       // where the translations' offsets count from
     const char* nativeBase; // where the native texts' offsets count from
     bool caseless;
@@ -208,9 +227,17 @@ struct TranslationTable::WholeTextIndex {
         const NativeCopy* copy = byOffset && table.nativeCopy(source).made ? &table.nativeCopy(source) : nullptr;
         if (copy)
             nativeBase = copy->bytes.get();
+        // The translations too are read from a copy in lines of their own:
+        // in the file, a hit's translation lies in a page of its own that
+        // the processor has to look up, and more often across two lines.
+        const NativeCopy* translations =
+            byOffset && table.nativeCopy(target).made ? &table.nativeCopy(target) : nullptr;
+        if (translations)
+            base = translations->bytes.get();
         const auto count = static_cast<size_t>(table.FStringCount);
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
+        filter.assign(std::bit_ceil(std::max<size_t>(1, count / 4)), 0);
         // Later entries overwrite earlier equal ones: the highest index wins.
         // With the copy, the file's bytes are not read at all: its texts lie
         // in order, and only the translations' offsets are taken.
@@ -218,11 +245,13 @@ struct TranslationTable::WholeTextIndex {
             const char* nativeCell = copy ? nativeBase + copy->at[k] : table.cellPointer(k, source);
             const std::string_view text = cellAt(nativeCell);
             const uint64_t hash = hashText(text, caseless);
+            filter[filterWord(hash)] |= filterBits(hash);
             Slot& slot = slots[find(table, source, text, hash)];
             slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1), 0, 0};
             if (byOffset) {
                 slot.native = static_cast<uint32_t>(nativeCell - nativeBase);
-                slot.translation = static_cast<uint32_t>(table.cellPointer(k, target) - base);
+                slot.translation = translations ? translations->at[k]
+                                                : static_cast<uint32_t>(table.cellPointer(k, target) - base);
             }
         }
     }
@@ -289,7 +318,14 @@ struct TranslationTable::WholeTextIndex {
     // The cell of the translation of `text`, or nullptr.
     const char* lookup(const TranslationTable& table, int source, int target, std::string_view text) const
     {
-        const Slot& slot = slots[find(table, source, text, hashText(text, caseless), target)];
+        const uint64_t hash = hashText(text, caseless);
+        // The slot is asked for first, so a text the filter lets through
+        // does not wait for the filter and then for the slot.
+        requestLine(slots.data() + startOf(hash));
+        const uint64_t bits = filterBits(hash);
+        if ((filter[filterWord(hash)] & bits) != bits)
+            return nullptr;
+        const Slot& slot = slots[find(table, source, text, hash, target)];
         return slot.row == 0 ? nullptr : translationCell(table, slot, target);
     }
 };

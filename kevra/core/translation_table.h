@@ -29,8 +29,8 @@ struct TranslateOptions {
 //
 // Lookups are indexed: a hash of the whole texts per source language, case
 // mode and target language, built on the first lookup between those
-// languages (a few MB per pair for 100,000 texts) over a copy of the source
-// language's texts laid out to spare cache lines, and a substring
+// languages (a few MB per pair for 100,000 texts) over copies of the source
+// and target languages' texts laid out to spare cache lines, and a substring
 // index built on the first lookup that searches substrings (only Translate
 // and lookup with searchSubStrings build it). Both are dropped when the table
 // is replaced.
@@ -155,7 +155,7 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf8;
     // One of each per source language and case mode.
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
-    std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per source language
+    std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per language an index reads
     mutable std::atomic<int> scansLeft_{0};
     // Whole-text lookups that scan the native strings' copy after
     // loadLanguageList, before the first index is built.

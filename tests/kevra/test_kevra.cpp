@@ -284,6 +284,35 @@ TEST_F(Kevra, TextsOfEveryLengthWithALetterBeyondAsciiAnywhereTranslate)
     }
 }
 
+TEST_F(Kevra, KeysBeyondTheBasicPlaneLoneSurrogatesAndEmptyKeys)
+{
+    // Each key as a QString: it matches by its UTF-8 form, or (a lone
+    // surrogate, which has none) comes back as given.
+    ASSERT_TRUE(kevra.LoadLanguageList(write("u.lng", {{"X"},
+                                                       {{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81 \xD0\xB4\xD0\xB0"},
+                                                        {"Save \xF0\x9F\x92\xBE", "\xEF\xBB\xBF" "Sichern"},
+                                                        {"\xED\x9F\xBF", "below the surrogates"}}})));
+    kevra.SetLanguage(1);
+    const QChar lone[] = {QChar(u'a'), QChar(0xD83D)};
+    const QChar reversed[] = {QChar(0xDE00), QChar(0xD83D)};
+    const struct {
+        QString key, expected;
+    } cases[] = {
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x81 \xD0\xB4\xD0\xB0")},
+        {QString::fromUtf8("save \xF0\x9F\x92\xBE"), "Sichern"}, // a leading byte order mark is dropped, as Qt drops it
+        {QString(QChar(0xD7FF)), "below the surrogates"},
+        {QString(lone, 2), QString(lone, 2)},
+        {QString(reversed, 2), QString(reversed, 2)},
+        {QString(QChar(0xD83D)), QString(QChar(0xD83D))},
+        {"", ""},
+    };
+    QString result = "stale";
+    for (const auto& c : cases) {
+        kevra.Translate(c.key, 0, result);
+        EXPECT_EQ(result, c.expected) << c.key.toStdU16String().size();
+    }
+}
+
 TEST_F(Kevra, Windows1252TableIsReadInItsCodePage)
 {
     ASSERT_TRUE(kevra.LoadLanguageList(write("w.lng", {{"FRAN\xC7" "AIS"}, {{"Open", "Ouvrir \xE0 \x80"}, {"Caf\xE9", "Bar"}}})));
