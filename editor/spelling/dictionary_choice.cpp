@@ -11,16 +11,23 @@ namespace brixo::spelling {
 
 namespace {
 
-// Qt's English name of every language, upper-cased, once per process.
+// Qt's English name of every language, and the language's own name in it
+// ("DEUTSCH", "FRANÇAIS"), upper-cased, once per process.
 const QHash<QString, QLocale::Language>& languagesByName()
 {
     static const QHash<QString, QLocale::Language> names = [] {
         QHash<QString, QLocale::Language> out;
+        for (const QLocale& locale :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString own = locale.nativeLanguageName().toUpper();
+            if (!own.isEmpty() && !out.contains(own))
+                out.insert(own, locale.language());
+        }
         for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
             const auto language = static_cast<QLocale::Language>(l);
             const QString name = QLocale::languageToString(language);
             if (!name.isEmpty())
-                out.insert(name.toUpper(), language);
+                out.insert(name.toUpper(), language); // the English name wins
         }
         return out;
     }();

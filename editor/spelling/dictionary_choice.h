@@ -24,7 +24,7 @@ QStringList dictionaryFolders();
 QStringList installedDictionaries(const QStringList& folders = dictionaryFolders());
 
 // The locale a language name stands for ("GERMAN" -> "de_DE"), through Qt's
-// English language names, ignoring case; "PORTUGUESE (BRAZIL)" names a
+// English language names or the language's own ("Deutsch"), ignoring case; "PORTUGUESE (BRAZIL)" names a
 // territory too, and a locale name such as "pt_BR" or "de-AT" stands for
 // itself. Empty when the name is no language Qt knows.
 QString localeForLanguageName(const QString& languageName);

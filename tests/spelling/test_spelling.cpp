@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GuessCase{"GERMAN", kDebian, "de_DE"}, GuessCase{"FRENCH", kDebian, "fr_FR"},
                     GuessCase{"SPANISH", kDebian, "es_ES"}, GuessCase{"ENGLISH", kDebian, "en_US"},
                     GuessCase{"German", kDebian, "de_DE"}, GuessCase{" german ", kDebian, "de_DE"},
+                    GuessCase{"Deutsch", kDebian, "de_DE"}, GuessCase{"Français", kDebian, "fr_FR"},
+                    GuessCase{"ESPAÑOL", kDebian, "es_ES"},
                     // the bare language, then its main territory, then any of the language
                     GuessCase{"FRENCH", {"fr", "fr_CA"}, "fr"},
                     GuessCase{"GERMAN (AUSTRIA)", {"de_CH", "de_DE"}, "de_DE"},
