@@ -76,10 +76,15 @@ bool Dictionary::encode(const QString& word, std::string& out)
 
 bool Dictionary::knows(const QString& word)
 {
+    if (const auto it = judged_.constFind(word); it != judged_.constEnd())
+        return *it;
     std::string bytes;
-    if (!encode(word, bytes))
-        return true;
-    return hunspell_->spell(bytes);
+    const bool known = !encode(word, bytes) || hunspell_->spell(bytes);
+    constexpr qsizetype kJudgedWords = 100000; // then start again rather than grow
+    if (judged_.size() >= kJudgedWords)
+        judged_.clear();
+    judged_.insert(word, known);
+    return known;
 }
 
 QStringList Dictionary::suggestions(const QString& word)

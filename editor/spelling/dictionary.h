@@ -5,6 +5,7 @@
 // suggestions come out as QString; the dictionary's own encoding (mostly
 // UTF-8, older ones ISO 8859) stays inside.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringEncoder>
@@ -43,6 +44,9 @@ private:
     bool utf8_ = true;
     QStringEncoder encoder_;
     QStringDecoder decoder_;
+    // Judged words: a list says "Datei" in hundreds of cells, and hunspell
+    // takes long over a word it does not know (it tries compounds and affixes).
+    QHash<QString, bool> judged_;
 };
 
 } // namespace brixo::spelling
