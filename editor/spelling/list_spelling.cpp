@@ -3,14 +3,24 @@
 #include "editor/document/word_list.h"
 #include "editor/spelling/dictionary.h"
 
+#include <optional>
+
 namespace brixo::spelling {
 
 std::vector<WordSpan> misspeltWords(Dictionary& dictionary, const QString& text, const QString& native)
 {
+    // The native string's words matter only for a word the dictionary does
+    // not know, which most cells lack: they are found when one turns up.
     std::vector<WordSpan> wrong;
-    for (WordSpan& word : wordsToCheck(text, nativeWordSet(native)))
-        if (!dictionary.knows(word.word))
+    std::optional<QSet<QString>> nativeWords;
+    for (WordSpan& word : wordsToCheck(text, {})) {
+        if (dictionary.knows(word.word))
+            continue;
+        if (!nativeWords)
+            nativeWords = nativeWordSet(native);
+        if (!nativeWords->contains(word.word.toCaseFolded()))
             wrong.push_back(std::move(word));
+    }
     return wrong;
 }
 

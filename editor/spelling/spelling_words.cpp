@@ -13,6 +13,8 @@ namespace {
 // spelling must step over: %n, %L1, %(name)s and {name}.
 void blankPlaceholders(QString& text)
 {
+    if (!text.contains(u'%') && !text.contains(u'{'))
+        return; // most texts have none
     const QByteArray utf8 = text.toUtf8();
     const auto spans = checks::placeholderSpans(std::string_view(utf8.constData(), size_t(utf8.size())));
     if (!spans.empty()) {
