@@ -54,6 +54,9 @@ link to translate their texts and windows with such a list.")
 # symbol of the program reveals to dpkg-shlibdeps.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${KEVRA_LIBRARY_PACKAGE} (>= ${BRIXO_DEB_VERSION}), libqt6svg6")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
+# Spelling links libhunspell (found by dpkg-shlibdeps); the dictionaries are
+# the user's choice of languages.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS "hunspell-dictionary")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libkevra-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -5,6 +5,7 @@
 #include "editor/ui/dialogs/file_dialogs.h"
 #include "editor/ui/dialogs/qt_prompter.h"
 #include "editor/ui/models/document_change.h"
+#include "editor/ui/models/cell_spelling.h"
 #include "editor/ui/models/languages_model.h"
 #include "editor/ui/models/strings_model.h"
 #include "editor/ui/widgets/column_fitter.h"
@@ -62,6 +63,8 @@ TForm1::TForm1(QWidget* parent)
     strings_->setIcons(ImageList1->icon(0), ImageList1->icon(1));
     languages_->setHeaderText(QStringLiteral("Languages"));
     strings_->setNativeHeader(QStringLiteral("Native strings"));
+    spelling_ = std::make_unique<CellSpelling>(Document);
+    strings_->setSpelling(spelling_.get());
 
     buildToolBar();
     buildLists();
@@ -322,6 +325,9 @@ void TForm1::buildMenus()
     makeDefault(MenuItem1);
     Rename1 = addItem(PopupMenu4, QStringLiteral("Rename1"), QStringLiteral("Rename"));
     Delete2 = addItem(PopupMenu4, QStringLiteral("Delete2"), QStringLiteral("Delete"));
+    PopupMenu4->addSeparator();
+    SpellingDictionary1 = addItem(PopupMenu4, QStringLiteral("SpellingDictionary1"),
+                                  QStringLiteral("Spelling dictionary..."));
 
     PopupMenu5 = makeMenu("PopupMenu5");
     Importstrings1 = addItem(PopupMenu5, QStringLiteral("Importstrings1"), QStringLiteral("Import strings..."), QStringLiteral("note"));
@@ -345,6 +351,7 @@ void TForm1::buildMenus()
     connect(Delete1, &QAction::triggered, this, &TForm1::Delete1Click);
     connect(Rename1, &QAction::triggered, this, &TForm1::RzListView1DblClick);
     connect(Delete2, &QAction::triggered, this, &TForm1::Delete2Click);
+    connect(SpellingDictionary1, &QAction::triggered, this, &TForm1::SpellingDictionary1Click);
     connect(Merge1, &QAction::triggered, this, &TForm1::Merge1Click);
     connect(Importstrings1, &QAction::triggered, this, &TForm1::Importstrings1Click);
     connect(ScanDelphi45projectforstringsDPRfiles1, &QAction::triggered, this,

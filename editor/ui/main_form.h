@@ -35,6 +35,7 @@ class QTreeView;
 
 namespace brixo {
 
+class CellSpelling;
 class ColumnFitter;
 class FindBar;
 class LanguagesModel;
@@ -44,6 +45,7 @@ class TImageList;
 class TLMDFMDrop;
 class TOpenDialog;
 class TSaveDialog;
+class TTextForm;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -96,6 +98,7 @@ public:
     QAction* MenuItem1;
     QAction* Rename1;
     QAction* Delete2;
+    QAction* SpellingDictionary1; // the language's spelling dictionary
     QMenu* PopupMenu5; // Tools
     QAction* Importstrings1;
     QAction* ScanDelphi45projectforstringsDPRfiles1;
@@ -216,6 +219,15 @@ public:
     void applyFilter();
     bool rowHasProblems(int j) const;
 
+    // --- spelling (main_form_spelling.cpp) ---
+    CellSpelling& spelling() const { return *spelling_; }
+    void SpellingDictionary1Click(); // the selected language's dictionary
+    // The dictionaries chosen in the settings.
+    void readDictionaryChoices();
+    // Underlines misspelt words of the translate dialog's text in the
+    // language of `language` (from 0).
+    void checkSpellingOf(TTextForm& dialog, int language, int row);
+
     // The window's size and place: as the user left it, else two thirds of
     // the screen (main_form_look.cpp).
     void placeWindow();
@@ -277,6 +289,7 @@ private:
 
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<TAboutForm> ownAbout_; // when start-up made none
+    std::unique_ptr<CellSpelling> spelling_;
     LanguagesModel* languages_;
     StringsModel* strings_;
     std::optional<FilterCriteria> lastFilter_; // what the rows on screen passed

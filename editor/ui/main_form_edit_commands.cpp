@@ -257,6 +257,7 @@ void TForm1::RzListView2DblClick()
     TranslateFromNative(*Kevra1, &dialog);
     dialog.Memo1->setText(toEditText(fromCell(translationToEdit(Document, row, ticked))));
     dialog.showSource(toSingleLine(decodeShownCell(Document.native(row), Encoding)));
+    checkSpellingOf(dialog, ticked.back(), row); // the language whose text the dialog opens with
     dialog.Memo1->moveCursor(QTextCursor::End);
     if (runDialog(dialog) != QDialog::Accepted)
         return;

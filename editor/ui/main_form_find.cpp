@@ -6,6 +6,7 @@
 #include "editor/ui/main_form.h"
 
 #include "editor/document/checks/cell_checks.h"
+#include "editor/ui/models/cell_spelling.h"
 #include "editor/ui/models/languages_model.h"
 #include "editor/ui/models/strings_model.h"
 #include "editor/ui/widgets/find_bar.h"
@@ -142,9 +143,12 @@ namespace brixo {
 bool TForm1::rowHasProblems(int j) const
 {
     const std::string_view native = Document.native(j);
-    for (int k = 0; k < Document.languageCount(); ++k)
-        if (!checks::checkCell(native, Document.translation(j, k), Encoding, checks::KindSet::markers()).empty())
+    for (int k = 0; k < Document.languageCount(); ++k) {
+        const std::string_view translation = Document.translation(j, k);
+        if (!checks::checkCell(native, translation, Encoding, checks::KindSet::markers()).empty()
+            || !spelling_->misspelt(k, native, translation, Encoding).empty())
             return true;
+    }
     return false;
 }
 

@@ -32,8 +32,10 @@ void TForm1::buildProgress()
         ProgressDelegate::widthForName(*RzListView1, QStringLiteral("PORTUGUES-BRASIL")) + frame + scroll);
     Splitter1->setSizes({languagesWidth, std::max(width() - languagesWidth, 100)});
     new HeaderProgressTips(RzListView2->header(), [this](int section) {
-        return progressSummary(strings_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString(),
-                               languageProgress(section - 1));
+        const QString summary = progressSummary(strings_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                languageProgress(section - 1));
+        const QString hint = strings_->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
+        return hint.isEmpty() ? summary : summary + u'\n' + hint; // a language without a dictionary
     });
     auto stale = [this] {
         progressStale_ = true;

@@ -43,6 +43,7 @@ void readSettings(TForm1& form)
     const QFileInfo help(form.HelpFile);
     form.HelpFile = QDir(ReadHelpFolder(*store, help.absolutePath())).filePath(help.fileName());
     form.SettingsUnread = !result.ok;
+    form.readDictionaryChoices();
     if (!result.ok)
         reportError(form, form.Translate(QStringLiteral("The settings could not be read from ")) + result.location);
 }
@@ -52,6 +53,7 @@ void translateColumnCaptions(TForm1& form)
 {
     form.languagesModel()->setHeaderText(form.Translate(QStringLiteral("Languages")));
     form.stringsModel()->setNativeHeader(form.Translate(QStringLiteral("Native strings")));
+    form.stringsModel()->setNoDictionaryTip(form.Translate(QStringLiteral("No spelling dictionary for this language")));
     form.fitColumns(); // a longer caption widens its column
 }
 

@@ -101,7 +101,7 @@ TEST(CellChecksNames, EveryKindHasANameThatReadsBack) {
         EXPECT_EQ(back, kind);
     }
     ProblemKind unused{};
-    EXPECT_FALSE(problemKindFromName("spelling", unused));
+    EXPECT_FALSE(problemKindFromName("grammar", unused));
 }
 
 } // namespace

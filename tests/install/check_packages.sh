@@ -13,6 +13,7 @@ fail() { echo "$*"; exit 1; }
 [[ $(field libkevra1 Version) == "$version-1" ]] || fail "libkevra1 has version $(field libkevra1 Version)"
 [[ $(field brixo-editor Depends) == *"libkevra1 (>= $version-1)"* ]] || fail "brixo-editor: $(field brixo-editor Depends)"
 [[ $(field brixo-editor Depends) == *libqt6svg6* ]] || fail "brixo-editor lacks libqt6svg6: $(field brixo-editor Depends)"
+[[ $(field brixo-editor Depends) == *libhunspell* ]] || fail "brixo-editor lacks libhunspell: $(field brixo-editor Depends)"
 [[ $(field libkevra-dev Depends) == *"libkevra1 (= $version-1)"* ]] || fail "libkevra-dev: $(field libkevra-dev Depends)"
 [[ $(field libkevra-dev Depends) == *qt6-base-dev* ]] || fail "libkevra-dev: $(field libkevra-dev Depends)"
 [[ $(field libkevra-dev Depends) != *brixo-editor* ]] || fail "libkevra-dev needs the editor"

@@ -85,6 +85,73 @@ TEST(CheckCommand, AWindows1252ListShowsAsUtf8WithControlsEscaped)
     EXPECT_EQ(r.code, 1);
 }
 
+// Misspelt words in GERMAN and FRENCH; ELVISH has no dictionary.
+const kevra::WordListContents kSpelt{
+    {"GERMAN", "FRENCH", "ELVISH"},
+    {{"&Open %s", "%s &\xC3\xB6" "ffnen", "&Ouvrir %s", "&Lastoth %s"},
+     {"Save Kevra file", "Kevra-Datei speichenr", "Enregistrer le fichierr Kevra", "Quenya"},
+     {"Size", "Gr\xC3\xB6\xC3\x9F" "e", "Tama\xC3\xB1o", ""}}};
+
+struct SpellingCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string expected; // "@" stands for the file's path
+    std::string err; // what standard error starts with; empty: it is empty
+    int code;
+};
+
+class CheckSpelling : public testing::TestWithParam<SpellingCase> {};
+
+TEST_P(CheckSpelling, PrintsOneLinePerMisspeltWord)
+{
+    TempDir dir;
+    const auto file = dir.file("l.lng");
+    kevra::writeWordList(file, kSpelt);
+    std::vector<std::string> args{"check", file, "--no-identical", "--no-empty"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const auto r = run(args, dir);
+    std::string expected = GetParam().expected;
+    for (size_t at; (at = expected.find('@')) != std::string::npos;)
+        expected.replace(at, 1, file);
+    EXPECT_EQ(r.out, expected);
+    const std::string& err = GetParam().err;
+    if (err.empty())
+        EXPECT_EQ(r.err, "");
+    else
+        EXPECT_EQ(r.err.substr(0, err.size()), err);
+    EXPECT_EQ(r.code, GetParam().code) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckSpelling,
+    testing::Values(
+        SpellingCase{"WithoutTheOptionNoSpelling", {}, "", "", 0},
+        SpellingCase{"EveryLanguage", {"--spelling"},
+                     "@:2:GERMAN: spelling: speichenr\n"
+                     "@:2:FRENCH: spelling: fichierr\n"
+                     "@:3:FRENCH: spelling: Tama\xC3\xB1o\n",
+                     "brixo-lng: ELVISH: no spelling dictionary, not checked\n", 1},
+        SpellingCase{"OneLanguageAndKindsOff",
+                     {"--spelling", "--language", "german"},
+                     "@:2:GERMAN: spelling: speichenr\n", "", 1},
+        SpellingCase{"ADictionaryChosenOrNone",
+                     {"--spelling", "--dictionary", "french=none", "--dictionary", "ELVISH=es_ES"},
+                     "@:1:ELVISH: spelling: Lastoth\n"
+                     "@:2:GERMAN: spelling: speichenr\n"
+                     "@:2:ELVISH: spelling: Quenya\n",
+                     "brixo-lng: FRENCH: no spelling dictionary, not checked\n", 1},
+        SpellingCase{"Json", {"--spelling", "--language", "GERMAN", "--format", "json"},
+                     "{\"file\": \"@\", \"problems\": [\n"
+                     "  {\"row\": 2, \"language\": \"GERMAN\", \"kind\": \"spelling\", \"detail\": "
+                     "\"misspelt: speichenr\", \"word\": \"speichenr\", \"native\": \"Save Kevra file\", "
+                     "\"translation\": \"Kevra-Datei speichenr\"}\n]}\n",
+                     "", 1},
+        SpellingCase{"UnknownDictionaryIsBadUsage", {"--spelling", "--dictionary", "GERMAN=xx_XX"}, "",
+                     "brixo-lng: no dictionary 'xx_XX' is installed (there are: de_", 2},
+        SpellingCase{"DictionaryWithoutSpellingIsBadUsage", {"--dictionary", "GERMAN=de_DE"}, "",
+                     "brixo-lng: --dictionary needs --spelling\n", 2}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(StatsCommand, CountsTranslatedStringsPerLanguage)
 {
     TempDir dir;

@@ -4,6 +4,9 @@
 
 #include "editor/document/checks/cell_checks.h"
 #include "editor/document/formats/list_text.h"
+#include "editor/spelling/list_spelling.h"
+
+#include <optional>
 
 namespace brixo::lng {
 
@@ -11,20 +14,26 @@ namespace {
 
 using checks::ProblemKind;
 
+// The kinds checkCell finds; spelling is asked for with --spelling.
+constexpr int kCellKinds = static_cast<int>(ProblemKind::Spelling);
+
 std::vector<OptionSpec> checkOptions()
 {
     std::vector<OptionSpec> specs = kReportOptions;
-    for (int i = 0; i < checks::kProblemKindCount; ++i)
+    for (int i = 0; i < kCellKinds; ++i)
         specs.push_back({"--no-" + std::string(checks::problemKindName(static_cast<ProblemKind>(i)))});
+    specs.push_back({"--spelling"});
+    specs.push_back({"--dictionary", true, true});
     return specs;
 }
 
 std::string usage()
 {
     std::string kinds;
-    for (int i = 0; i < checks::kProblemKindCount; ++i)
+    for (int i = 0; i < kCellKinds; ++i)
         kinds += (i ? ", " : "") + std::string(checks::problemKindName(static_cast<ProblemKind>(i)));
     return "Usage: brixo-lng check FILE [--language NAME]... [--format text|json] [--no-KIND]...\n"
+           "                       [--spelling [--dictionary LANGUAGE=DICTIONARY]...]\n"
            "Checks every translation against its native string, as the editor's\n"
            "markers do, and prints one line per problem:\n"
            "  FILE:ROW:LANGUAGE: KIND: NATIVE -> TRANSLATION\n"
@@ -35,7 +44,53 @@ std::string usage()
            "  --format json    one JSON object with a list of the problems\n"
            "  --no-KIND        leave out one kind of problem: "
         + kinds + "\n"
+                  "  --spelling       also look the words of every translation up in its\n"
+                  "                   language's hunspell dictionary, one line per word:\n"
+                  "                     FILE:ROW:LANGUAGE: spelling: WORD\n"
+                  "                   The dictionary is guessed from the language's English\n"
+                  "                   name (GERMAN: de_DE) among those in $DICPATH and\n"
+                  "                   /usr/share/hunspell; a language without one is named\n"
+                  "                   on standard error and not checked.\n"
+                  "  --dictionary LANGUAGE=DICTIONARY\n"
+                  "                   check LANGUAGE with that dictionary (de_AT), or with\n"
+                  "                   none (LANGUAGE=none)\n"
                   "Exit status 1 also when a problem was found (and 0 when none was).\n";
+}
+
+// The dictionaries of the languages checked: --dictionary's choices, else
+// the guess. A language without one is named on standard error.
+spelling::ListSpelling spellingFor(const ParsedArgs& a, const WordList& list, const std::vector<int>& languages,
+                                   kevra::TextEncoding encoding, Output& out)
+{
+    spelling::ListSpelling spelling;
+    spelling::DictionaryChoices choices;
+    for (const std::string& value : a.values("--dictionary")) {
+        const size_t eq = value.rfind('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == value.size())
+            throw CliError("--dictionary takes LANGUAGE=DICTIONARY, not '" + value + "'");
+        const QString language = QString::fromStdString(value.substr(0, eq));
+        const QString dictionary = QString::fromStdString(value.substr(eq + 1));
+        if (dictionary != QLatin1String(spelling::kNoDictionary) && !spelling.installed().contains(dictionary))
+            throw CliError("no dictionary '" + value.substr(eq + 1) + "' is installed (there are: "
+                           + spelling.installed().join(QStringLiteral(", ")).toStdString() + ")");
+        // a language is named as the list names it, in any case
+        bool found = false;
+        for (int k = 0; k < list.languageCount(); ++k) {
+            const QString name = spelling::cellText(list.languageName(k), encoding);
+            if (name.compare(language, Qt::CaseInsensitive) == 0) {
+                choices.insert(name, dictionary);
+                found = true;
+            }
+        }
+        if (!found)
+            throw CliError("unknown language '" + value.substr(0, eq) + "'");
+    }
+    spelling.setChoices(std::move(choices));
+    spelling.follow(list, encoding);
+    for (const int k : languages)
+        if (!spelling.dictionary(k))
+            out.note(formats::cellToUtf8(list.languageName(k), encoding) + ": no spelling dictionary, not checked");
+    return spelling;
 }
 
 } // namespace
@@ -50,11 +105,17 @@ Command checkCommand()
             const auto a = parseOptions(args, checkOptions());
             const auto [json, list, name, languages, encoding] = readReportInput(a);
             auto kinds = checks::KindSet::all();
-            for (int i = 0; i < checks::kProblemKindCount; ++i) {
+            for (int i = 0; i < kCellKinds; ++i) {
                 const auto kind = static_cast<ProblemKind>(i);
                 if (a.has("--no-" + std::string(checks::problemKindName(kind))))
                     kinds = kinds.without(kind);
             }
+
+            std::optional<spelling::ListSpelling> spelling;
+            if (a.has("--spelling"))
+                spelling = spellingFor(a, list, languages, encoding, out);
+            else if (a.has("--dictionary"))
+                throw CliError("--dictionary needs --spelling");
 
             std::string& text = out.text;
             if (json)
@@ -80,6 +141,26 @@ Command checkCommand()
                             text += name + ":" + std::to_string(j + 1) + ":" + escapeCellText(language, encoding)
                                     + ": " + std::string(kind) + ": " + escapeCellText(native, encoding) + " -> "
                                     + escapeCellText(translation, encoding) + "\n";
+                        }
+                        any = true;
+                    }
+                    if (!spelling)
+                        continue;
+                    for (const QString& word : spelling->misspelt(list, j, k)) {
+                        const std::string utf8 = word.toStdString();
+                        const std::string& language = list.languageName(k);
+                        if (json) {
+                            text += any ? ",\n  " : "\n  ";
+                            text += "{\"row\": " + std::to_string(j + 1)
+                                    + ", \"language\": " + jsonString(formats::cellToUtf8(language, encoding))
+                                    + ", \"kind\": \"spelling\", \"detail\": " + jsonString("misspelt: " + utf8)
+                                    + ", \"word\": " + jsonString(utf8)
+                                    + ", \"native\": " + jsonString(formats::cellToUtf8(native, encoding))
+                                    + ", \"translation\": " + jsonString(formats::cellToUtf8(translation, encoding))
+                                    + "}";
+                        } else {
+                            text += name + ":" + std::to_string(j + 1) + ":" + escapeCellText(language, encoding)
+                                    + ": spelling: " + escapeCellText(utf8, kevra::TextEncoding::Utf8) + "\n";
                         }
                         any = true;
                     }

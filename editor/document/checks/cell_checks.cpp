@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::array<std::string_view, kProblemKindCount> kNames = {
     "accelerator", "placeholders", "ending-punctuation", "surrounding-blanks", "line-count", "identical", "empty",
+    "spelling",
 };
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }

@@ -24,8 +24,10 @@ enum class ProblemKind : uint8_t {
     LineCount,         // number of lines differs
     IdenticalToNative, // translation equals the native string
     Empty,             // no translation although the native string has text
+    Spelling,          // words the language's dictionary does not know; found by
+                       // editor/spelling, which needs the dictionary: checkCell leaves it out
 };
-inline constexpr int kProblemKindCount = 7;
+inline constexpr int kProblemKindCount = 8;
 
 // The kind's name on the command line and in reports ("accelerator", ...).
 std::string_view problemKindName(ProblemKind kind);

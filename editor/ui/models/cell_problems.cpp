@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 
 namespace brixo {
 
@@ -34,25 +35,36 @@ QIcon makeMarker()
 
 } // namespace
 
-QString cellProblems(std::string_view native, std::string_view translation, CellEncoding encoding)
+QString cellProblems(std::string_view native, std::string_view translation, CellEncoding encoding,
+                     const std::vector<QString>& misspelt)
 {
     const auto problems = problemsOf(native, translation, encoding);
     // The details quote placeholders of the cell, so they are bounded like the cell itself.
-    return problems.empty() ? QString() : decodeShownCell(checks::describeProblems(problems), encoding);
+    QString text = problems.empty() ? QString() : decodeShownCell(checks::describeProblems(problems), encoding);
+    if (!misspelt.empty()) {
+        QStringList words;
+        for (const QString& word : misspelt)
+            if (!words.contains(word))
+                words << word;
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("misspelt: ")
+                + words.join(QStringLiteral(", "));
+    }
+    return text;
 }
 
-QVariant cellProblemMarker(std::string_view native, std::string_view translation, CellEncoding encoding)
+QVariant cellProblemMarker(std::string_view native, std::string_view translation, CellEncoding encoding,
+                           bool misspelt)
 {
-    if (problemsOf(native, translation, encoding).empty())
+    if (!misspelt && problemsOf(native, translation, encoding).empty())
         return {};
     static const QIcon marker = makeMarker();
     return marker;
 }
 
 QString cellToolTip(const QString& text, std::string_view native, std::string_view translation,
-                    CellEncoding encoding)
+                    CellEncoding encoding, const std::vector<QString>& misspelt)
 {
-    const QString problems = cellProblems(native, translation, encoding);
+    const QString problems = cellProblems(native, translation, encoding, misspelt);
     return problems.isEmpty() ? text : text + QStringLiteral("\n\n\u26A0 ") + problems;
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/document/word_list.h"
 #include "editor/ui/models/cell_problems.h"
+#include "editor/ui/models/cell_spelling.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -298,18 +299,23 @@ QVariant StringsModel::data(const QModelIndex& index, int role) const
         return {};
     const int c = index.column();
     const int j = documentRow(index.row());
+    static const std::vector<QString> noWords;
+    const auto misspelt = [&]() -> const std::vector<QString>& {
+        return spelling_ ? spelling_->misspelt(c - 1, words_.native(j), words_.cell(j, c), encoding_) : noWords;
+    };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         const QString text = decodeShownCell(words_.cell(j, c), encoding_);
         if (role == Qt::DisplayRole)
             return toSingleLine(text);
-        return c == 0 ? text : cellToolTip(text, words_.native(j), words_.cell(j, c), encoding_);
+        return c == 0 ? text : cellToolTip(text, words_.native(j), words_.cell(j, c), encoding_, misspelt());
     }
     case Qt::EditRole:
         return decodeCell(words_.cell(j, c), encoding_);
     case Qt::DecorationRole:
-        return c == 0 ? QVariant(stringIcon_) : cellProblemMarker(words_.native(j), words_.cell(j, c), encoding_);
+        return c == 0 ? QVariant(stringIcon_)
+                      : cellProblemMarker(words_.native(j), words_.cell(j, c), encoding_, !misspelt().empty());
     default:
         return {};
     }
@@ -331,6 +337,9 @@ QVariant StringsModel::headerData(int section, Qt::Orientation orientation, int 
                             : toSingleLine(decodeShownCell(words_.languageName(section - 1), encoding_));
     if (role == Qt::DecorationRole)
         return section == 0 ? stringIcon_ : languageIcon_;
+    if (role == Qt::ToolTipRole && section > 0 && spelling_ && spelling_->enabled()
+        && spelling_->dictionaryName(section - 1, encoding_).isEmpty())
+        return noDictionaryTip_;
     return {};
 }
 

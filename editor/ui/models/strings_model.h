@@ -14,6 +14,7 @@
 
 namespace brixo {
 
+class CellSpelling;
 class WordList;
 
 class StringsModel : public QAbstractTableModel {
@@ -25,6 +26,11 @@ public:
     void setIcons(const QIcon& language, const QIcon& string);
     void setNativeHeader(const QString& text);
     QString nativeHeader() const { return nativeHeader_; }
+    // Spelling marks come from here (none when null); a language without a
+    // dictionary says so in its header's tooltip.
+    void setSpelling(CellSpelling* spelling) { spelling_ = spelling; }
+    // (headerData's ToolTipRole).
+    void setNoDictionaryTip(const QString& text) { noDictionaryTip_ = text; }
 
     // The whole document changed (load, new, restore).
     void reload();
@@ -82,6 +88,8 @@ private:
     QIcon languageIcon_;
     QIcon stringIcon_;
     QString nativeHeader_;
+    CellSpelling* spelling_ = nullptr;
+    QString noDictionaryTip_ = QStringLiteral("No spelling dictionary for this language");
     RowSelector select_;
     std::optional<ShownRows> shown_;
 };
