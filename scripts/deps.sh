@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   libglib2.0-bin   # gio, to launch the desktop entry in a test
   git gettext libxml2-dev
+  libunistring-dev   # PO strings wrapped by Unicode's line breaking rules, as gettext does
   libacl1-dev   # saves keep a file's access control list
   help2man lintian dpkg-dev file   # the manual pages; building and checking the Debian packages
   qt6-l10n-tools valgrind   # the peers and the cache counts of bench_kevra_peers
