@@ -32,8 +32,11 @@ void row(const QString& code, QLocale::Language language, const QString& territo
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // The table goes to the file named; a failed write fails the build.
+    if (argc != 2 || !std::freopen(argv[1], "w", stdout))
+        return 1;
     const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     // A language's own name is the one most of its locales give: English
     // has "American English" for en_US and "English" for most others.
@@ -70,5 +73,5 @@ int main()
         row(code, locale.language(), QLocale::territoryToString(locale.territory()),
             native == nativeOf.value(locale.language()) ? QString() : native);
     }
-    return 0;
+    return std::fclose(stdout) == 0 ? 0 : 1;
 }
