@@ -39,5 +39,5 @@ lintian --no-cfg --tag-display-limit 0 ./*.deb >lintian.txt 2>&1 || true
 cat lintian.txt
 ! grep -q '^E: ' lintian.txt || fail "lintian reports errors"
 ! grep -qE 'hardening-|package-name-doesnt-match-sonames' lintian.txt || fail "lintian: hardening or package name"
-! grep -qE 'maint|mail|address' lintian.txt || fail "lintian: the maintainer's address"
+! grep -qE 'maintainer-address|bogus-mail-host|mail-address' lintian.txt || fail "lintian: the maintainer's address"
 echo "packages: fine"
