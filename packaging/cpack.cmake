@@ -6,7 +6,7 @@
 #   brixo-editor_<version>_amd64.deb  (programs, data, desktop files)
 set(CPACK_PACKAGE_NAME brixo-editor)
 set(CPACK_PACKAGE_VENDOR "The Brixo Editor developers")
-set(CPACK_PACKAGE_CONTACT "Brixo Editor developers <developers@brixo-editor.example.org>")
+set(CPACK_PACKAGE_CONTACT "Brixo developers <brixo-dev@users.noreply.github.com>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -10,7 +10,8 @@ packages=(
   xvfb xauth
   libglib2.0-bin   # gio, to launch the desktop entry in a test
   git gettext libxml2-dev
-  libacl1-dev   # saves keep a file's access control list
+  libunistring-dev   # PO strings wrapped by Unicode's line breaking rules, as gettext does
+  libacl1-dev   # the save tests read and set files' access control lists (Kevra itself needs no libacl)
   help2man lintian dpkg-dev file   # the manual pages; building and checking the Debian packages
   qt6-l10n-tools valgrind   # the peers and the cache counts of bench_kevra_peers
   qt6-translations-l10n     # Qt's own qtbase_de.qm: a real catalog for bench_kevra_peers and the import tests

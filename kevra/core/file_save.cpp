@@ -11,9 +11,6 @@
 #include "kevra/core/save_copy.h"
 #include "kevra/core/temporary_file.h"
 
-#include <acl/libacl.h>
-#include <sys/acl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -199,46 +196,48 @@ void copyExtendedAttributes(const std::string& from, int to)
     }
 }
 
-class Acl {
-public:
-    explicit Acl(acl_t acl) : acl_(acl) {}
-    ~Acl()
-    {
-        if (acl_)
-            ::acl_free(acl_);
-    }
-    Acl(const Acl&) = delete;
-    Acl& operator=(const Acl&) = delete;
-    acl_t get() const { return acl_; }
+// The access control list is the extended attribute the kernel keeps it in,
+// copied as it stands (no libacl needed): a 4-byte version, then 8 bytes for
+// each entry. Owner, group and others alone are the mode, no list of its own.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr size_t kAclHeader = 4, kAclEntry = 8, kAclEntriesOfTheMode = 3;
 
-private:
-    acl_t acl_;
-};
+bool isExtendedAcl(size_t size)
+{
+    return size > kAclHeader + kAclEntriesOfTheMode * kAclEntry;
+}
 
 // Gives the new file the old one's access control list, or none when the old
 // file had none: a folder's default ACL gives every new file one. False when
 // the system refuses it (a write in place keeps it).
-bool copyAccessControlList(const std::string& from, int to, mode_t mode)
+bool copyAccessControlList(const std::string& from, int to)
 {
-    const int extended = ::acl_extended_file(from.c_str());
-    if (extended < 0 && errno != ENOTSUP)
+    std::vector<char> acl;
+    ssize_t n = -1;
+    for (;;) {
+        const ssize_t size = ::getxattr(from.c_str(), kAccessAcl, nullptr, 0);
+        if (size < 0)
+            break;
+        acl.resize(static_cast<size_t>(size));
+        n = ::getxattr(from.c_str(), kAccessAcl, acl.data(), acl.size());
+        if (n >= 0 || errno != ERANGE)
+            break;
+    }
+    if (n < 0 && errno != ENODATA && errno != ENOTSUP)
         throwForErrno(errno);
-    if (extended == 1) {
-        Acl acl(::acl_get_file(from.c_str(), ACL_TYPE_ACCESS));
-        if (!acl.get())
-            throwForErrno(errno);
-        if (::acl_set_fd(to, acl.get()) != 0) {
+    if (n >= 0 && isExtendedAcl(static_cast<size_t>(n))) {
+        if (::fsetxattr(to, kAccessAcl, acl.data(), static_cast<size_t>(n), 0) != 0) {
             if (errno == EPERM || errno == ENOTSUP)
                 return false;
             throwForErrno(errno);
         }
         return true;
     }
-    if (::acl_extended_fd(to) != 1)
-        return true;
-    // The folder's default ACL: replaced by the plain one the mode makes.
-    Acl plain(::acl_from_mode(mode));
-    if (!plain.get() || ::acl_set_fd(to, plain.get()) != 0)
+    // The folder's default ACL: gone, the mode set after this is the file's.
+    const ssize_t inherited = ::fgetxattr(to, kAccessAcl, nullptr, 0);
+    if (inherited < 0 && errno != ENODATA && errno != ENOTSUP)
+        throwForErrno(errno);
+    if (inherited >= 0 && ::fremovexattr(to, kAccessAcl) != 0 && errno != ENODATA)
         throwForErrno(errno);
     return true;
 }
@@ -270,7 +269,7 @@ bool saveByRename(const std::string& target, const struct stat* old, const Write
             throwForErrno(errno);
         }
         copyExtendedAttributes(target, fd);
-        if (!copyAccessControlList(target, fd, mode))
+        if (!copyAccessControlList(target, fd))
             return false;
     }
     if (::fchmod(fd, mode) != 0)

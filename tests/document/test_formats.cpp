@@ -123,7 +123,8 @@ TEST(PoWriter, WrapsAsGettextDoes)
 {
     const std::string longText = "This sentence is long enough that gettext would wrap it over two lines of the file.";
     const std::string po = writePo("l.lng", "DE", {{"a\tb\"c\\d\x01", "x"}, {"one\ntwo\n", ""}, {longText, "y"}});
-    EXPECT_NE(po.find("\nmsgid \"a\\tb\\\"c\\\\d\\001\"\nmsgstr \"x\"\n"), std::string::npos) << po;
+    // gettext leaves control characters other than its escapes as they are.
+    EXPECT_NE(po.find("\nmsgid \"a\\tb\\\"c\\\\d\x01\"\nmsgstr \"x\"\n"), std::string::npos) << po;
     EXPECT_NE(po.find("\nmsgid \"\"\n\"one\\n\"\n\"two\\n\"\nmsgstr \"\"\n"), std::string::npos) << po;
     EXPECT_NE(po.find("\nmsgid \"\"\n\"This sentence is long enough that gettext would wrap it over two lines of \"\n"
                       "\"the file.\"\n"),

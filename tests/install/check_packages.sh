@@ -24,9 +24,21 @@ shlibs=$(dpkg-deb -I "$(deb libkevra1)" shlibs)
 [[ $shlibs == *"libkevra 1 libkevra1 (>= $version-1)"* ]] || fail "shlibs: $shlibs"
 [[ $editor == *man/man1/brixo-lng.1.gz* && $editor == *man/man1/brixo-editor.1.gz* ]] || fail "no manual page"
 [[ $editor == *bash-completion/completions/brixo-lng* ]] || fail "no bash completion"
+# brixo-lng(1) has a part for each command, with its options.
+page=$(dpkg-deb --fsys-tarfile "$(deb brixo-editor)" | tar -xO ./usr/share/man/man1/brixo-lng.1.gz | zcat)
+for command in dump build new merge import-text scan translate check stats export import diff pseudo restore; do
+  [[ $page == *".SS $command"* ]] || fail "brixo-lng(1) lacks the command $command"
+done
+[[ $page == *"--language-code CODE"* && $page == *"--strict "* ]] || fail "brixo-lng(1) lacks the commands' options"
+# A real address (the project's home is io.github.brixo), not a placeholder.
+for p in libkevra1 libkevra-dev brixo-editor; do
+  [[ $(field $p Maintainer) == "Brixo developers <brixo-dev@users.noreply.github.com>" ]] \
+    || fail "$p: Maintainer $(field $p Maintainer)"
+done
 
 lintian --no-cfg --tag-display-limit 0 ./*.deb >lintian.txt 2>&1 || true
 cat lintian.txt
 ! grep -q '^E: ' lintian.txt || fail "lintian reports errors"
 ! grep -qE 'hardening-|package-name-doesnt-match-sonames' lintian.txt || fail "lintian: hardening or package name"
+! grep -qE 'maintainer-address|bogus-mail-host|mail-address' lintian.txt || fail "lintian: the maintainer's address"
 echo "packages: fine"

@@ -114,6 +114,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportImport,
                                          RoundTrip{"Windows1252Xliff", kWindows1252List, "xliff"}),
                          [](const auto& info) { return info.param.name; });
 
+// The PO header's Language: is a code; import maps it back to the list's
+// language of that code, or, into a list without one, to its English name.
+TEST(ExportImportCommands, PoLanguageIsACodeThatImportMapsBack)
+{
+    TempDir dir;
+    const Contents list{{"German", "BRAZILIAN PORTUGUESE", "KLINGONISH"}, {{"Open", "\xC3\x96" "ffnen", "Abrir", "poSmoH"}}};
+    const auto original = dir.write("list.lng", kevra::serializeWordList(list));
+    const auto empty = dir.write("empty.lng", kevra::serializeWordList(withoutTranslations(list)));
+    const auto nothing = dir.write("nothing.lng", kevra::serializeWordList({}));
+    const struct {
+        std::string language, header, nameInANewList;
+    } cases[] = {
+        {"German", "de", "GERMAN"},
+        {"BRAZILIAN PORTUGUESE", "pt_BR", "PORTUGUESE (BRAZIL)"},
+        {"KLINGONISH", "KLINGONISH", "KLINGONISH"}, // no code: the name, which gettext takes as it is
+    };
+    const auto out = dir.file("out.lng");
+    ASSERT_EQ(std::system(("cp " + shellQuote(empty) + " " + shellQuote(out)).c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const auto po = dir.file("l.po");
+        auto r = run({"export", original, "--format", "po", "--language", c.language, "-o", po}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(TempDir::read(po).find("\"Language: " + c.header + "\\n\"\n"), std::string::npos) << TempDir::read(po);
+        r = run({"import", out, po, "-o", out}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        r = run({"import", nothing, po, "-o", dir.file("new.lng")}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(kevra::readWordListStrict(dir.file("new.lng")).languages, std::vector<std::string>{c.nameInANewList});
+    }
+    EXPECT_EQ(TempDir::read(out), TempDir::read(original));
+
+    // --language-code sets the header as given; it is for PO alone.
+    auto r = run({"export", original, "--format", "po", "--language", "German", "--language-code", "de_CH", "-o", "-"}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"Language: de_CH\\n\"\n"), std::string::npos) << r.out;
+    r = run({"export", original, "--format", "csv", "--language-code", "de", "-o", "-"}, dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "brixo-lng: --language-code is for PO files\n");
+}
+
 TEST(ExportImportCommands, CsvIntoAnEmptyListAddsLanguagesAndStrings)
 {
     TempDir dir;

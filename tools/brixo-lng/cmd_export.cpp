@@ -4,6 +4,7 @@
 #include "tools/brixo-lng/options.h"
 
 #include "editor/document/formats/csv.h"
+#include "editor/document/formats/language_code.h"
 #include "editor/document/formats/list_text.h"
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/row_index.h"
@@ -94,17 +95,22 @@ Command exportCommand()
     return {
         "export",
         "write a word list as PO, CSV or XLIFF for translators",
-        "Usage: brixo-lng export FILE --format po|csv|xliff [--language NAME]... -o OUT\n"
+        "Usage: brixo-lng export FILE --format po|csv|xliff [--language NAME]...\n"
+        "                        [--language-code CODE] -o OUT\n"
         "Writes the word list FILE in a translators' format, in UTF-8 (a\n"
         "Windows-1252 list's texts converted):\n"
         "  po     gettext PO of one language (give --language when FILE has more):\n"
         "         msgid the native string, msgstr the translation. An empty or\n"
-        "         repeated native string is left out, with a note.\n"
+        "         repeated native string is left out, with a note. The header's\n"
+        "         Language: is the code of the language's name (GERMAN: de,\n"
+        "         PORTUGUESE (BRAZIL) or BRAZILIAN PORTUGUESE: pt_BR), or the name\n"
+        "         itself when it names no language Qt knows.\n"
         "  csv    RFC 4180: a header 'native,<language>...', one record per string.\n"
         "  xliff  XLIFF 1.2: one <file> per language, <source> and <target>.\n"
-        "Without --language every language is written. 'import' reads them back.\n",
+        "Without --language every language is written. 'import' reads them back.\n"
+        "  --language-code CODE  the PO header's Language: (for example sr@latin)\n",
         [](Args& args, Output& out) {
-            const auto a = parseOptions(args, {{"--format", true}, {"--language", true, true}, {"-o", true}});
+            const auto a = parseOptions(args, {{"--format", true}, {"--language", true, true}, {"--language-code", true}, {"-o", true}});
             a.expectOperands({"FILE"}, 1);
             const std::string format = a.value("--format").value_or("");
             if (format != "po" && format != "csv" && format != "xliff")
@@ -117,6 +123,8 @@ Command exportCommand()
             const auto languages = chooseLanguages(list, a.values("--language"), inputName(path));
             if (format == "po" && languages.size() != 1)
                 throw CliError("a PO file holds one language: give --language NAME");
+            if (a.has("--language-code") && format != "po")
+                throw CliError("--language-code is for PO files");
             if (format == "xliff" && languages.empty()) // it holds one <file> per language, and at least one
                 throw FileError(inputName(path) + ": XLIFF needs a language; the list has none");
             // A UTF-8 list is written from its own texts; a Windows-1252 one is converted first.
@@ -133,8 +141,13 @@ Command exportCommand()
             const std::string output = *a.value("-o");
             if (format == "po") {
                 const auto messages = poMessages(table, inputName(path), out);
+                // gettext's tools take a name they do not know as it is; without
+                // the header msgfmt --check warns, and import could not tell the language.
+                std::string code = a.value("--language-code").value_or(formats::languageCode(table.languages[0]));
+                if (code.empty())
+                    code = table.languages[0];
                 writeOutput(output, [&](kevra::ByteSink& sink) {
-                    formats::writePo(baseName(path), table.languages[0], messages, sink);
+                    formats::writePo(baseName(path), code, messages, sink);
                 });
             } else if (format == "csv") {
                 writeOutput(output, [&](kevra::ByteSink& sink) { formats::writeCsv(table, sink); });

@@ -5,6 +5,7 @@
 #include "tools/brixo-lng/text_cells.h"
 
 #include "editor/document/formats/csv.h"
+#include "editor/document/formats/language_code.h"
 #include "editor/document/formats/list_text.h"
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/row_index.h"
@@ -37,7 +38,7 @@ std::string formatOf(const std::string& path)
 
 // The texts of the foreign file, as a table in UTF-8, with what was left out.
 formats::ImportRead readForeign(const std::string& format, const std::string& text,
-                                const std::optional<std::string>& language)
+                                const std::optional<std::string>& language, const std::vector<std::string>& listNames)
 {
     if (format == "csv")
         return formats::importCsv(text);
@@ -48,7 +49,7 @@ formats::ImportRead readForeign(const std::string& format, const std::string& te
     read.counts = po.counts;
     read.notes = std::move(po.notes);
     kevra::WordListContents& table = read.table;
-    table.languages.push_back(language.value_or(po.language));
+    table.languages.push_back(language ? *language : formats::poLanguageName(po.language, listNames));
     if (table.languages[0].empty())
         throw CliError("the PO file names no Language: give --language NAME");
     table.rows.reserve(po.messages.size());
@@ -166,7 +167,9 @@ Command importCommand()
         "decides. Unlike 'merge', an empty translation (an untranslated message)\n"
         "leaves FILE's as it is. One line on standard error sums up what was\n"
         "imported and what was left out, per kind.\n"
-        "  --language NAME  the language of a PO file (default: its Language:)\n"
+        "  --language NAME  the language of a PO file (default: its Language:; a\n"
+        "                   code there is FILE's language of that code, else the\n"
+        "                   English name: de is GERMAN, pt_BR PORTUGUESE (BRAZIL))\n"
         "  --encoding E     the bytes the texts are stored as; default the list's\n"
         "                   (Windows-1252 when not all of it is UTF-8)\n"
         "  --verbose        a note for each entry left out or changed, and each\n"
@@ -213,7 +216,10 @@ Command importCommand()
             // The list's changed and added cells view these texts.
             formats::ImportCounts counts;
             const auto foreign = aboutFile(inName, [&] {
-                auto read = readForeign(format, text, a.value("--language"));
+                std::vector<std::string> listNames; // in UTF-8, as the foreign file's
+                for (const auto& name : list.languages)
+                    listNames.push_back(formats::cellToUtf8(name, encoding));
+                auto read = readForeign(format, text, a.value("--language"), listNames);
                 counts = read.counts;
                 if (verbose)
                     for (const auto& note : read.notes)

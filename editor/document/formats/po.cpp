@@ -1,6 +1,7 @@
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/chunked_output.h"
 #include "editor/document/formats/context_merge.h"
+#include "editor/document/formats/po_string.h"
 
 #include "kevra/core/codepage.h"
 #include "kevra/core/io_error.h"
@@ -12,77 +13,6 @@
 namespace brixo::formats {
 
 namespace {
-
-constexpr size_t kWidth = 79; // gettext's page width
-
-std::string escapeC(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (const char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; continue;
-        case '"': out += "\\\""; continue;
-        case '\n': out += "\\n"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\r': out += "\\r"; continue;
-        case '\a': out += "\\a"; continue;
-        case '\b': out += "\\b"; continue;
-        case '\f': out += "\\f"; continue;
-        case '\v': out += "\\v"; continue;
-        }
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            out += '\\';
-            out += static_cast<char>('0' + (b >> 6));
-            out += static_cast<char>('0' + (b >> 3 & 7));
-            out += static_cast<char>('0' + (b & 7));
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Columns the escaped text takes: one per character.
-size_t columns(std::string_view utf8)
-{
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-// `keyword "text"`, or `keyword ""` and the text in lines that end after
-// each \n and, where too long, after a blank.
-void appendString(std::string& out, std::string_view keyword, std::string_view text)
-{
-    const std::string escaped = escapeC(text);
-    const size_t innerBreak = escaped.find("\\n");
-    const bool breaksInside = innerBreak != std::string::npos && innerBreak + 2 < escaped.size();
-    if (!breaksInside && keyword.size() + 3 + columns(escaped) <= kWidth) {
-        out.append(keyword).append(" \"").append(escaped).append("\"\n");
-        return;
-    }
-    out.append(keyword).append(" \"\"\n");
-    std::string_view rest = escaped;
-    while (!rest.empty()) {
-        size_t end = rest.find("\\n");
-        end = end == std::string_view::npos ? rest.size() : end + 2;
-        // A line of its own at most kWidth wide with its quotes, broken after a blank.
-        if (columns(rest.substr(0, end)) + 2 > kWidth) {
-            size_t fit = 0, cols = 0;
-            for (size_t i = 0; i < end && cols + 2 < kWidth; ++i) {
-                cols += (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80;
-                if (rest[i] == ' ')
-                    fit = i + 1;
-            }
-            if (fit > 0)
-                end = fit;
-        }
-        out.append("\"").append(rest.substr(0, end)).append("\"\n");
-        rest.remove_prefix(end);
-    }
-}
 
 [[noreturn]] void fail(size_t line, const std::string& what)
 {
@@ -312,16 +242,15 @@ void writePo(std::string_view project, std::string_view language, const std::vec
 {
     ChunkedOutput output(sink);
     std::string& out = output.text();
-    out += "msgid \"\"\nmsgstr \"\"\n";
-    out += "\"Project-Id-Version: " + escapeC(project) + "\\n\"\n";
-    out += "\"PO-Revision-Date: \\n\"\n\"Last-Translator: \\n\"\n\"Language-Team: \\n\"\n";
-    out += "\"Language: " + escapeC(language) + "\\n\"\n";
-    out += "\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
-    out += "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    appendPoString(out, "msgid", "");
+    appendPoString(out, "msgstr",
+                   "Project-Id-Version: " + std::string(project) + "\nPO-Revision-Date: \nLast-Translator: \n"
+                   "Language-Team: \nLanguage: " + std::string(language) + "\nMIME-Version: 1.0\n"
+                   "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n");
     for (const auto& m : messages) {
         out += '\n';
-        appendString(out, "msgid", m.id);
-        appendString(out, "msgstr", m.str);
+        appendPoString(out, "msgid", m.id);
+        appendPoString(out, "msgstr", m.str);
         output.itemEnded();
     }
     output.finish();
