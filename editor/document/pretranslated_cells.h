@@ -19,8 +19,8 @@ public:
     void mark(const RowPtr& row, size_t slot);
     bool marked(const Row& row, size_t slot) const;
     void unmark(const Row& row, size_t slot);
-    // `now` replaced `before` by an edit of the `edited` slots: the marks of
-    // the other slots go over to it.
+    // `now` replaced `before` by an edit of the `edited` cells: the marks of
+    // the other cells go over to it.
     void carry(const Row& before, const RowPtr& now, const std::vector<size_t>& edited);
     bool empty() const { return marks_.empty(); }
     void clear() { marks_.clear(); }
@@ -28,7 +28,7 @@ public:
 private:
     struct Marks {
         RowPtr row; // kept, so that its address names no other row
-        std::vector<size_t> slots;
+        std::vector<size_t> cells;
     };
     std::unordered_map<const Row*, Marks> marks_;
 };

@@ -62,6 +62,7 @@ TForm1::TForm1(QWidget* parent)
     strings_->setIcons(ImageList1->icon(0), ImageList1->icon(1));
     languages_->setHeaderText(QStringLiteral("Languages"));
     strings_->setNativeHeader(QStringLiteral("Native strings"));
+    strings_->setReviewMarks(&Pretranslated, QStringLiteral("pre-translated — review"));
 
     buildToolBar();
     buildLists();
@@ -329,6 +330,7 @@ void TForm1::buildMenus()
     ScanDelphi45projectforstringsDPRfiles1 = addItem(PopupMenu5, QStringLiteral("ScanDelphi45projectforstringsDPRfiles1"),
                                                      QStringLiteral("Scan DPR / PAS for strings..."), QStringLiteral("window_brush"));
     buildToolsItems();
+    buildSuggestionItems();
 
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
     connect(New2, &QAction::triggered, this, &TForm1::New2Click);
@@ -398,6 +400,9 @@ void TForm1::documentReplaced(bool newEncoding)
         strings_->setEncoding(Encoding);
         (Encoding == CellEncoding::Utf8 ? EncodingUtf8 : EncodingWindows1252)->setChecked(true);
     }
+    // Marks and the index belong to the rows that were there.
+    Pretranslated.clear();
+    Suggestions.clear();
     languages_->reload();
     strings_->reload();
     fitColumns();

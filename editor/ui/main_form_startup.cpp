@@ -52,6 +52,7 @@ void translateColumnCaptions(TForm1& form)
 {
     form.languagesModel()->setHeaderText(form.Translate(QStringLiteral("Languages")));
     form.stringsModel()->setNativeHeader(form.Translate(QStringLiteral("Native strings")));
+    form.stringsModel()->setReviewMarks(&form.Pretranslated, form.Translate(QStringLiteral("pre-translated — review")));
     form.fitColumns(); // a longer caption widens its column
 }
 

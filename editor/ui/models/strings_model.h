@@ -14,6 +14,7 @@
 
 namespace brixo {
 
+class PretranslatedCells;
 class WordList;
 
 class StringsModel : public QAbstractTableModel {
@@ -25,6 +26,9 @@ public:
     void setIcons(const QIcon& language, const QIcon& string);
     void setNativeHeader(const QString& text);
     QString nativeHeader() const { return nativeHeader_; }
+    // Cells filled by pre-translation and not yet reviewed get a tint and,
+    // in their tooltip, `note`.
+    void setReviewMarks(const PretranslatedCells* marks, const QString& note);
 
     // The whole document changed (load, new, restore).
     void reload();
@@ -82,6 +86,8 @@ private:
     QIcon languageIcon_;
     QIcon stringIcon_;
     QString nativeHeader_;
+    const PretranslatedCells* reviewMarks_ = nullptr;
+    QString reviewNote_;
     RowSelector select_;
     std::optional<ShownRows> shown_;
 };
