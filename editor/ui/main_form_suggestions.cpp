@@ -90,14 +90,14 @@ void TForm1::Pretranslate1Click()
     const Pretranslation plan =
         planPretranslation(Document, Suggestions, rows, ticked, kDefaultPretranslationMinimum, Encoding);
     if (!plan.fills.empty()) {
-        // Filled on a copy, so that the views hear of the changed rows as
-        // after an undo; the whole fill is one undo step.
-        WordList filled = Document;
-        applyPretranslation(filled, plan);
+        // In place, as translate does, so ticks and selection stay; the
+        // whole fill is one undo step.
         StoreUndo();
-        documentRestored(std::move(filled));
-        for (const auto& f : plan.fills)
+        applyPretranslation(Document, plan);
+        for (const auto& f : plan.fills) {
             Pretranslated.mark(Document.rowPtr(f.row), Document.slotOfLanguage(f.language));
+            strings_->rowChanged(f.row);
+        }
         Modified = true;
     }
     QString summary = Translate(QStringLiteral("Pre-translated cells:"));

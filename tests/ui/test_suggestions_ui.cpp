@@ -151,6 +151,8 @@ TEST_F(Suggestions, PretranslationIsOneUndoStepAndMarksWhatItFilled)
     EXPECT_EQ(prompter->messages[0].kind, MessageKind::Information);
     EXPECT_EQ(prompter->messages[0].text, "Pre-translated cells: DE 2, FR 1");
     EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(form.languagesModel()->isTicked(1)) << "ticks stay";
+    EXPECT_EQ(form.selectedRows().size(), 5u) << "so does the selection";
 
     kevra::WordListContents filled = kToFill;
     filled.rows[1][1] = kOpened;
