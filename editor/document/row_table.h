@@ -37,6 +37,17 @@ public:
 
     std::vector<RowPtr> toVector() const;
 
+    // How many rows from j on `other` holds in the very same block (so they
+    // are the same rows): the rest of j's block when j starts one and that
+    // block is shared, else 0. Lets a copy tell cheaply what changed.
+    size_t sharedRunAt(const RowTable& other, size_t j) const
+    {
+        const size_t b = j / kBlock;
+        if (j % kBlock != 0 || b >= blocks_.size() || b >= other.blocks_.size() || blocks_[b] != other.blocks_[b])
+            return 0;
+        return blocks_[b]->size();
+    }
+
 private:
     static constexpr size_t kBlock = 256;
     using Block = std::vector<RowPtr>;

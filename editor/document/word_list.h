@@ -88,6 +88,12 @@ public:
     // Rows.
     int rowCount() const;
     const Row& row(int j) const;
+    // The shared row itself, for those who keep it to see later whether it
+    // was replaced (an edit makes a new row).
+    const RowPtr& rowPtr(int j) const { return rows_.at(static_cast<size_t>(j)); }
+    const RowTable& rowTable() const { return rows_; }
+    // The slot of the rows that holds language k + 1's translation.
+    size_t slotOfLanguage(int k) const { return slotOf(k); }
     std::string_view native(int j) const;
     std::string_view translation(int j, int k) const; // k from 0: language k + 1
     std::string_view cell(int j, int column) const;   // column 0 native, c translation c - 1

@@ -65,6 +65,7 @@ TForm1::TForm1(QWidget* parent)
     strings_->setNativeHeader(QStringLiteral("Native strings"));
     spelling_ = std::make_unique<CellSpelling>(Document);
     strings_->setSpelling(spelling_.get());
+    strings_->setReviewMarks(&Pretranslated, QStringLiteral("pre-translated — review"));
 
     buildToolBar();
     buildLists();
@@ -335,6 +336,7 @@ void TForm1::buildMenus()
     ScanDelphi45projectforstringsDPRfiles1 = addItem(PopupMenu5, QStringLiteral("ScanDelphi45projectforstringsDPRfiles1"),
                                                      QStringLiteral("Scan DPR / PAS for strings..."), QStringLiteral("window_brush"));
     buildToolsItems();
+    buildSuggestionItems();
 
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
     connect(New2, &QAction::triggered, this, &TForm1::New2Click);
@@ -405,6 +407,9 @@ void TForm1::documentReplaced(bool newEncoding)
         strings_->setEncoding(Encoding);
         (Encoding == CellEncoding::Utf8 ? EncodingUtf8 : EncodingWindows1252)->setChecked(true);
     }
+    // Marks and the index belong to the rows that were there.
+    Pretranslated.clear();
+    Suggestions.clear();
     languages_->reload();
     strings_->reload();
     fitColumns();

@@ -3,7 +3,9 @@
 // The main window: tool bar, the languages list, the strings grid, the status
 // line, the menus and the file dialogs. It owns the open word list.
 
+#include "editor/document/pretranslated_cells.h"
 #include "editor/document/settings_type.h"
+#include "editor/document/suggestion_index.h"
 #include "editor/document/text_lines.h"
 #include "editor/document/undo_ring.h"
 #include "editor/document/word_list.h"
@@ -41,6 +43,7 @@ class FindBar;
 class LanguagesModel;
 class StringsModel;
 class TAboutForm;
+class TTextForm;
 class TImageList;
 class TLMDFMDrop;
 class TOpenDialog;
@@ -104,6 +107,8 @@ public:
     QAction* ScanDelphi45projectforstringsDPRfiles1;
     QAction* LfEndsLines1;       // checked: a lone LF ends a line in imports and scans
     QAction* Pseudotranslation1;
+    QAction* Pretranslate1;          // fills empty cells from similar rows
+    QAction* ConfirmPretranslation1; // the selected rows' filled cells are reviewed
 
     TOpenDialog* OpenDialog1; // word lists
     TOpenDialog* OpenDialog2; // import strings
@@ -237,6 +242,17 @@ public:
     LanguageProgress languageProgress(int i);
 
     void Pseudotranslation1Click();
+
+    // --- suggestions and pre-translation (main_form_suggestions.cpp) ---
+    SuggestionIndex Suggestions;    // built at the first question
+    PretranslatedCells Pretranslated; // cells filled and not yet reviewed
+    // Puts the rows most like `row` under the translate dialog's text.
+    void offerSuggestions(TTextForm& dialog, int row, const std::vector<int>& ticked);
+    // `before` was row j until an edit of the ticked languages' cells (slot 0
+    // with none): the other cells keep their marks.
+    void keepReviewMarks(const Row& before, int j, const std::vector<int>& ticked);
+    void Pretranslate1Click();
+    void ConfirmPretranslation1Click();
     // The tool buttons' tooltips name their keys, in the interface language.
     void showKeysInTips();
     int selectedLanguage() const;          // -1 when none
@@ -266,6 +282,7 @@ private:
     std::vector<int> filteredAmong(const std::vector<int>& candidates) const;
     void updateFindCount();
     void buildToolsItems(); // main_form_tools_commands.cpp
+    void buildSuggestionItems(); // main_form_suggestions.cpp
     LineEnds lineEnds() const; // as the Tools menu's option says
     void saveByKey();
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& icon,

@@ -223,7 +223,9 @@ void TForm1::Rename2Click()
     if (typed == TypedText::Cancelled)
         return;
     StoreUndoFor(typed);
+    const RowPtr before = Document.rowPtr(row);
     Document.setNative(row, toCell(dialog.text()));
+    keepReviewMarks(*before, row, {});
     strings_->rowChanged(row);
     Modified = true;
 }
@@ -259,6 +261,7 @@ void TForm1::RzListView2DblClick()
     dialog.showSource(toSingleLine(decodeShownCell(Document.native(row), Encoding)));
     checkSpellingOf(dialog, ticked.back(), row); // the language whose text the dialog opens with
     dialog.Memo1->moveCursor(QTextCursor::End);
+    offerSuggestions(dialog, row, ticked);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const QString text = fromEditText(dialog.Memo1->text());
@@ -266,7 +269,9 @@ void TForm1::RzListView2DblClick()
     if (typed == TypedText::Cancelled)
         return;
     StoreUndoFor(typed);
+    const RowPtr before = Document.rowPtr(row);
     translateRow(Document, row, ticked, toCell(text));
+    keepReviewMarks(*before, row, ticked);
     strings_->rowChanged(row);
     Modified = true;
 }

@@ -18,6 +18,7 @@ const std::vector<Command>& commands()
         importCommand(),
         diffCommand(),
         pseudoCommand(),
+        pretranslateCommand(),
         restoreCommand(),
     };
     return all;

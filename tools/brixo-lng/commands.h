@@ -19,5 +19,6 @@ Command importCommand();
 Command diffCommand();
 Command pseudoCommand();
 Command restoreCommand();
+Command pretranslateCommand();
 
 } // namespace brixo::lng

@@ -15,7 +15,7 @@ namespace brixo {
 class TOpenDialog;
 class TSaveDialog;
 
-enum class MessageKind { Error, Warning, Confirmation };
+enum class MessageKind { Error, Warning, Confirmation, Information };
 enum class MessageButtons { Ok, YesNo, YesNoAbort };
 enum class MessageAnswer { Ok, Yes, No, Abort };
 

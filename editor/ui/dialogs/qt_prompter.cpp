@@ -18,6 +18,7 @@ QMessageBox::Icon iconFor(MessageKind kind)
     case MessageKind::Error: return QMessageBox::Critical;
     case MessageKind::Warning: return QMessageBox::Warning;
     case MessageKind::Confirmation: return QMessageBox::Question;
+    case MessageKind::Information: return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -84,6 +85,7 @@ QString QtPrompter::titleFor(MessageKind kind) const
     case MessageKind::Error: title = QStringLiteral("Error"); break;
     case MessageKind::Warning: title = QStringLiteral("Warning"); break;
     case MessageKind::Confirmation: title = QStringLiteral("Confirm"); break;
+    case MessageKind::Information: title = QStringLiteral("Information"); break;
     }
     return translate_ ? translate_(title) : title;
 }

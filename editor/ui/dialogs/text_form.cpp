@@ -48,6 +48,14 @@ void TTextForm::showSource(const QString& text)
     resizeEvent(nullptr);
 }
 
+void TTextForm::placeBelowText(QWidget* widget)
+{
+    BelowText = widget;
+    widget->setParent(this);
+    resize(width(), height() + widget->height());
+    resizeEvent(nullptr);
+}
+
 void TTextForm::Memo1Change()
 {
     SpeedButton1->setEnabled(!Memo1->isEmpty());
@@ -84,7 +92,10 @@ void TTextForm::resizeEvent(QResizeEvent* event)
     const int top = SourceLabel && !SourceLabel->isHidden() ? SourceLabel->sizeHint().height() : 0;
     if (top > 0)
         SourceLabel->setGeometry(0, 0, w, top);
-    Memo1->setGeometry(0, top, w, h - strip - top);
+    const int below = BelowText && !BelowText->isHidden() ? BelowText->height() : 0;
+    Memo1->setGeometry(0, top, w, h - strip - top - below);
+    if (below > 0)
+        BelowText->setGeometry(0, h - strip - below, w, below);
     Panel1->setGeometry(0, h - strip, w, strip);
     // Both buttons keep their distance from the right edge.
     SpeedButton1->setGeometry(w - (ClientWidth - 149), 5, 89, 25);

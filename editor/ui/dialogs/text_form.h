@@ -28,6 +28,10 @@ public:
     // Shows, above the text, the string being translated.
     void showSource(const QString& text);
     QLabel* SourceLabel = nullptr;
+    // A widget of its own height between the text and the buttons (the
+    // suggestions); the dialog grows by that height.
+    void placeBelowText(QWidget* widget);
+    QWidget* BelowText = nullptr;
 
     void Memo1Change();
     void SpeedButton1Click();

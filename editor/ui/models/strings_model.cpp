@@ -1,9 +1,11 @@
 #include "editor/ui/models/strings_model.h"
 
+#include "editor/document/pretranslated_cells.h"
 #include "editor/document/word_list.h"
 #include "editor/ui/models/cell_problems.h"
 #include "editor/ui/models/cell_spelling.h"
 
+#include <QColor>
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -293,6 +295,12 @@ int StringsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 1 + words_.languageCount();
 }
 
+void StringsModel::setReviewMarks(const PretranslatedCells* marks, const QString& note)
+{
+    reviewMarks_ = marks;
+    reviewNote_ = note;
+}
+
 QVariant StringsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() > words_.languageCount())
@@ -303,14 +311,23 @@ QVariant StringsModel::data(const QModelIndex& index, int role) const
     const auto misspelt = [&]() -> const std::vector<QString>& {
         return spelling_ ? spelling_->misspelt(c - 1, words_.native(j), words_.cell(j, c), encoding_) : noWords;
     };
+    const auto toReview = [&] {
+        return c > 0 && reviewMarks_ && !reviewMarks_->empty()
+               && reviewMarks_->marked(words_.row(j), words_.slotOfLanguage(c - 1));
+    };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         const QString text = decodeShownCell(words_.cell(j, c), encoding_);
         if (role == Qt::DisplayRole)
             return toSingleLine(text);
-        return c == 0 ? text : cellToolTip(text, words_.native(j), words_.cell(j, c), encoding_, misspelt());
+        if (c == 0)
+            return text;
+        const QString tip = cellToolTip(text, words_.native(j), words_.cell(j, c), encoding_, misspelt());
+        return toReview() ? tip + QLatin1Char('\n') + reviewNote_ : tip;
     }
+    case Qt::BackgroundRole:
+        return toReview() ? QVariant(QColor(255, 236, 170)) : QVariant();
     case Qt::EditRole:
         return decodeCell(words_.cell(j, c), encoding_);
     case Qt::DecorationRole:

@@ -15,6 +15,7 @@
 namespace brixo {
 
 class CellSpelling;
+class PretranslatedCells;
 class WordList;
 
 class StringsModel : public QAbstractTableModel {
@@ -31,6 +32,9 @@ public:
     void setSpelling(CellSpelling* spelling) { spelling_ = spelling; }
     // (headerData's ToolTipRole).
     void setNoDictionaryTip(const QString& text) { noDictionaryTip_ = text; }
+    // Cells filled by pre-translation and not yet reviewed get a tint and,
+    // in their tooltip, `note`.
+    void setReviewMarks(const PretranslatedCells* marks, const QString& note);
 
     // The whole document changed (load, new, restore).
     void reload();
@@ -90,6 +94,8 @@ private:
     QString nativeHeader_;
     CellSpelling* spelling_ = nullptr;
     QString noDictionaryTip_ = QStringLiteral("No spelling dictionary for this language");
+    const PretranslatedCells* reviewMarks_ = nullptr;
+    QString reviewNote_;
     RowSelector select_;
     std::optional<ShownRows> shown_;
 };

@@ -1,0 +1,48 @@
+#include "editor/document/pretranslation.h"
+
+#include "editor/document/word_list.h"
+
+#include <string>
+
+namespace brixo {
+
+Pretranslation planPretranslation(const WordList& list, SuggestionIndex& index, const std::vector<int>& rows,
+                                  const std::vector<int>& languages, int minPercent,
+                                  kevra::TextEncoding encoding)
+{
+    Pretranslation plan;
+    plan.filledPerLanguage.assign(static_cast<size_t>(list.languageCount()), 0);
+    index.follow(list, encoding);
+    std::vector<int> empty;
+    for (const int j : rows) {
+        empty.clear();
+        for (const int k : languages)
+            if (list.translation(j, k).empty())
+                empty.push_back(k);
+        if (empty.empty() || list.native(j).empty())
+            continue;
+        const auto found = index.queryFollowed(list.native(j), minPercent, 0, j);
+        for (const int k : empty)
+            for (const Suggestion& s : found)
+                if (!list.translation(s.row, k).empty()) {
+                    plan.fills.push_back({j, k, s.row, s.percent});
+                    ++plan.filledPerLanguage[static_cast<size_t>(k)];
+                    break;
+                }
+    }
+    return plan;
+}
+
+void applyPretranslation(WordList& list, const Pretranslation& plan)
+{
+    // The sources are read before any cell is written: a filled cell may be
+    // another fill's source row, never its text.
+    std::vector<std::string> texts;
+    texts.reserve(plan.fills.size());
+    for (const auto& f : plan.fills)
+        texts.emplace_back(list.translation(f.sourceRow, f.language));
+    for (size_t i = 0; i < plan.fills.size(); ++i)
+        list.setTranslation(plan.fills[i].row, plan.fills[i].language, texts[i]);
+}
+
+} // namespace brixo
