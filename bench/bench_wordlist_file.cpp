@@ -2,7 +2,8 @@
 // and relative to a plain read() of the same file into one buffer, measured
 // in the same run (counter x_plain_read). Load and save are the editor's
 // (WordList::readFile, toFileBytes + the atomic writer); the save is shown
-// beside a plain write() of the same bytes, with and without fsync. More figures show where the time
+// beside a plain write() of the same bytes, with and without fsync; the open
+// of a list in UTF-8 (real_catalog.h) asks its code page too. More figures show where the time
 // goes: the parse alone, the reader into separate strings (what dump used),
 // and a deep copy of the list in memory (the cost of separate strings).
 
@@ -18,8 +19,10 @@
 #include <fcntl.h>
 #include "plain_read.h"
 #include "random_words.h"
+#include "real_catalog.h"
 #include "steady_heap.h"
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 #include <random>
@@ -34,6 +37,7 @@ struct Fixture {
     std::filesystem::path folder;
     std::string file;
     std::string saved;
+    std::string utf8File; // interface texts in ten scripts (real_catalog.h)
     kevra::WordListContents contents;
     size_t bytes = 0;
 
@@ -48,6 +52,8 @@ struct Fixture {
         contents = lowercaseWordList(7, 100000, 10);
         kevra::writeWordList(file, contents);
         bytes = std::filesystem::file_size(file);
+        utf8File = (folder / "utf8.lng").string();
+        kevra::writeWordList(utf8File, realcatalog::wordList(100000));
     }
     ~Fixture()
     {
@@ -62,33 +68,34 @@ Fixture& fixture()
     return f;
 }
 
-// The baseline: the median of many plain reads of the file into one buffer,
+// The baseline: the median of many plain reads of a file into one buffer,
 // taken in this run.
-double plainReadSeconds()
+double plainReadSeconds(const std::string& file, size_t bytes)
 {
-    static const double seconds = [] {
-        Fixture& f = fixture();
-        auto buffer = std::make_unique_for_overwrite<char[]>(f.bytes);
-        std::vector<double> times;
-        for (int i = 0; i < 51; ++i) {
-            const auto start = Clock::now();
-            plainRead(f.file, buffer.get(), f.bytes);
-            benchmark::DoNotOptimize(buffer.get());
-            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        }
-        std::nth_element(times.begin(), times.begin() + 25, times.end());
-        return times[25];
-    }();
-    return seconds;
+    static std::map<std::string, double> seconds;
+    if (const auto known = seconds.find(file); known != seconds.end())
+        return known->second;
+    auto buffer = std::make_unique_for_overwrite<char[]>(bytes);
+    std::vector<double> times;
+    for (int i = 0; i < 51; ++i) {
+        const auto start = Clock::now();
+        plainRead(file, buffer.get(), bytes);
+        benchmark::DoNotOptimize(buffer.get());
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 25, times.end());
+    return seconds[file] = times[25];
 }
 
-// Times `work`; what it returns is destroyed outside the timing, as freeing
-// a loaded list is not part of loading it.
+// Times `work` on a file (the list of ASCII words unless told); what it
+// returns is destroyed outside the timing, as freeing a loaded list is not
+// part of loading it.
 template <typename Work>
-void measure(benchmark::State& state, Work work)
+void measure(benchmark::State& state, Work work, const std::string Fixture::*file = &Fixture::file)
 {
     Fixture& f = fixture();
-    const double baseline = plainReadSeconds();
+    const size_t bytes = std::filesystem::file_size(f.*file);
+    const double baseline = plainReadSeconds(f.*file, bytes);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -97,10 +104,10 @@ void measure(benchmark::State& state, Work work)
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     const double perIteration = seconds / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
-    state.counters["MB/s"] = static_cast<double>(f.bytes) / 1e6 / perIteration;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["MB/s"] = static_cast<double>(bytes) / 1e6 / perIteration;
     state.counters["x_plain_read"] = perIteration / baseline;
-    state.counters["file_MB"] = static_cast<double>(f.bytes) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
 void BM_PlainRead(benchmark::State& state)
@@ -137,6 +144,38 @@ void BM_PlainWrite(benchmark::State& state)
 void BM_Load(benchmark::State& state)
 {
     measure(state, [](Fixture& f) { return brixo::WordList::readFile(f.file); });
+}
+
+// The editor's open of a list in UTF-8 in many scripts: the read, then the
+// question the window asks of every list it opens, which code page its
+// texts are in.
+void BM_OpenUtf8(benchmark::State& state)
+{
+    measure(
+        state,
+        [](Fixture& f) {
+            brixo::WordList list = brixo::WordList::readFile(f.utf8File);
+            if (list.textEncoding() != kevra::TextEncoding::Utf8)
+                std::abort();
+            return list;
+        },
+        &Fixture::utf8File);
+}
+
+// The same with the answer looked for again in every text, as the window
+// did before the read's answer was kept (a restored state is looked at anew).
+void BM_OpenUtf8LookingAgain(benchmark::State& state)
+{
+    measure(
+        state,
+        [](Fixture& f) {
+            brixo::WordList list = brixo::WordList::readFile(f.utf8File);
+            list.restoreState(list.saveState());
+            if (list.textEncoding() != kevra::TextEncoding::Utf8)
+                std::abort();
+            return list;
+        },
+        &Fixture::utf8File);
 }
 
 // The reader into separate strings, as dump and the component once did.
@@ -194,6 +233,8 @@ void BM_Save(benchmark::State& state)
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenUtf8LookingAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIntoStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyContents)->Unit(benchmark::kMillisecond);

@@ -71,6 +71,7 @@ public:
 
     const std::vector<std::string>& languages() const { return layout_.languages; }
     bool complete() const { return layout_.complete; }
+    bool utf8() const { return layout_.utf8; } // every name and cell of the rows kept
     size_t rowCount() const { return rows_.size(); }
     RowPtr row(size_t j, const std::shared_ptr<LoadedRows>& self) const { return RowPtr(self, &rows_[j]); }
 

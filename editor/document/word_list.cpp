@@ -93,7 +93,7 @@ bool TState::sameContentAs(const TState& other) const
 }
 
 WordList::WordList(const kevra::WordListContents& contents)
-    : languages_(contents.languages), slots_(plainSlots(contents.languages.size()))
+    : languages_(contents.languages), slots_(plainSlots(contents.languages.size())), utf8_(std::nullopt)
 {
     const size_t n = 1 + languages_.size();
     std::vector<std::string_view> cells(n);
@@ -121,6 +121,7 @@ WordList WordList::fromLoadedRows(const std::shared_ptr<LoadedRows>& loaded)
     for (size_t j = 0; j < loaded->rowCount(); ++j)
         rows.push_back(loaded->row(j, loaded));
     list.rows_.assign(std::move(rows));
+    list.utf8_ = loaded->utf8(); // checked while the bytes were laid out
     return list;
 }
 
@@ -142,11 +143,13 @@ const std::vector<std::string>& WordList::languageNames() const { return languag
 
 void WordList::setLanguageName(int i, std::string name)
 {
+    textAdded(name);
     languages_.at(static_cast<size_t>(i)) = std::move(name);
 }
 
 void WordList::addLanguage(std::string name)
 {
+    textAdded(name);
     languages_.push_back(std::move(name));
     slots_.slotOfLanguage.push_back(slots_.next++);
 }
@@ -156,6 +159,7 @@ void WordList::deleteLanguage(int i)
     if (i < 0 || i >= languageCount())
         throw std::out_of_range("deleteLanguage: no such language");
     languages_.erase(languages_.begin() + i);
+    textsRemoved();
     slots_.slotOfLanguage.erase(slots_.slotOfLanguage.begin() + i);
 }
 
@@ -196,7 +200,23 @@ void WordList::setCell(int j, size_t slot, std::string_view text)
     const Row& old = row(j);
     if (old.cell(slot) == text)
         return;
+    textAdded(text);
     rows_.set(static_cast<size_t>(j), old.with(slot, text));
+}
+
+// A valid text keeps a valid list valid; any text may mend an invalid one.
+void WordList::textAdded(std::string_view text)
+{
+    if (utf8_ == true)
+        utf8_ = kevra::isValidUtf8(text);
+    else
+        utf8_.reset();
+}
+
+void WordList::textsRemoved()
+{
+    if (utf8_ == false)
+        utf8_.reset();
 }
 
 void WordList::setNative(int j, std::string_view text) { setCell(j, 0, text); }
@@ -205,6 +225,7 @@ void WordList::setTranslation(int j, int k, std::string_view text) { setCell(j, 
 
 void WordList::appendRow(std::string_view native)
 {
+    textAdded(native);
     rows_.push_back(Row::make({native}));
 }
 
@@ -224,6 +245,7 @@ void WordList::deleteRows(std::vector<int> indices)
     std::sort(gone.begin(), gone.end());
     gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
     rows_.erase(gone);
+    textsRemoved();
 }
 
 void WordList::sortByColumn(int column)
@@ -253,6 +275,7 @@ void WordList::clear()
     languages_.clear();
     slots_ = plainSlots(0);
     rows_.clear();
+    utf8_ = true;
 }
 
 TState WordList::saveState() const
@@ -271,6 +294,7 @@ void WordList::restoreState(const TState& state)
     languages_ = state.Languages;
     slots_ = state.slotMap();
     rows_.assign(state.Rows);
+    utf8_.reset();
 }
 
 void WordList::restoreState(TState&& state)
@@ -278,6 +302,7 @@ void WordList::restoreState(TState&& state)
     slots_ = state.slotMap();
     languages_ = std::move(state.Languages);
     rows_.assign(std::move(state.Rows));
+    utf8_.reset();
 }
 
 DocumentSnapshot WordList::snapshot() const { return {languages_, slots_, rows_}; }
@@ -287,6 +312,7 @@ void WordList::restoreSnapshot(const DocumentSnapshot& snapshot)
     languages_ = snapshot.languages;
     slots_ = snapshot.slotMap;
     rows_ = snapshot.rows;
+    utf8_.reset();
 }
 
 TState DocumentSnapshot::toState() const
@@ -311,6 +337,13 @@ bool WordList::hasPlainLayout() const
 }
 
 bool WordList::textsAreValidUtf8() const
+{
+    if (!utf8_)
+        utf8_ = checkTextsForUtf8();
+    return *utf8_;
+}
+
+bool WordList::checkTextsForUtf8() const
 {
     for (const auto& name : languages_)
         if (!kevra::isValidUtf8(name))

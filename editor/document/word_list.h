@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,8 +121,11 @@ public:
         return false;
     }
 
-    // True when every language name and every cell is valid UTF-8. Rows
-    // whose bytes are all below 128 (the usual case) are passed whole.
+    // True when every language name and every cell is valid UTF-8. A list
+    // read from a file knows it from the read; edits keep the answer where
+    // their texts decide it (a valid text in a valid list), else the next
+    // question looks at every text again, passing rows whose bytes are all
+    // below 128 (the usual case) whole.
     bool textsAreValidUtf8() const;
     // How the texts are meant: UTF-8 when all of them are valid UTF-8, else Windows-1252.
     kevra::TextEncoding textEncoding() const
@@ -146,10 +150,14 @@ private:
     size_t slotOf(int k) const { return slots_.slotOfLanguage.at(static_cast<size_t>(k)); }
     bool hasPlainLayout() const;
     void setCell(int j, size_t slot, std::string_view text);
+    void textAdded(std::string_view text);
+    void textsRemoved();
+    bool checkTextsForUtf8() const;
 
     std::vector<std::string> languages_;
     SlotMap slots_{{}, 1};
     RowTable rows_;
+    mutable std::optional<bool> utf8_ = true; // textsAreValidUtf8(); none: not known
 };
 
 } // namespace brixo

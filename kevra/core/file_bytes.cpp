@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +96,35 @@ ByteBuffer readIntoBuffer(const Fd& fd, const struct stat& st, const BytesArrive
     return buffer;
 }
 
+// Hands a file's `total` bytes to `window` a window at a time, each read
+// into one buffer that stays in the processor's cache, from where the
+// window before asked; a window that asks for no progress gets a larger one.
+void readWindows(const Fd& fd, size_t total, const WindowArrived& window)
+{
+    constexpr size_t kWindow = 256 << 10;
+    size_t room = std::min(kWindow, total);
+    auto buffer = std::make_unique_for_overwrite<char[]>(room);
+    for (size_t offset = 0; offset < total;) {
+        const size_t want = std::min(room, total - offset);
+        for (size_t got = 0; got < want;) {
+            const size_t n = readRetrying([&] {
+                return ::pread(fd.get(), buffer.get() + got, want - got, static_cast<off_t>(offset + got));
+            });
+            if (n == 0)
+                throw IoError(io_text::ReadBeyondEnd); // shortened since it was mapped
+            got += n;
+        }
+        const size_t next = window(buffer.get(), offset, want, total);
+        if (offset + want == total)
+            break;
+        if (next == offset) {
+            room *= 2;
+            buffer = std::make_unique_for_overwrite<char[]>(room);
+        }
+        offset = next;
+    }
+}
+
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_nlink == b.st_nlink
@@ -132,34 +162,36 @@ ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived)
     return readIntoBuffer(fd, st, arrived);
 }
 
-ByteBuffer mapFileBuffer(const std::string& path, const BytesArrived& arrived)
+ByteBuffer mapFileBuffer(const std::string& path, const WindowArrived& window)
 {
     struct stat st {};
     const Fd fd(openForReading(path, st));
+    const auto read = [&](const struct stat& now) {
+        if (!window)
+            return readIntoBuffer(fd, now, {});
+        return readIntoBuffer(fd, now, [&](const char* start, size_t got, size_t expected) {
+            window(start, 0, got, expected);
+        });
+    };
     // Only a file that nothing but a rename of a whole new file is likely to
     // change: one name, a regular file, large enough for a mapping to pay.
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < static_cast<off_t>(kMapFrom)
         || static_cast<unsigned long long>(st.st_size) > SIZE_MAX)
-        return readIntoBuffer(fd, st, arrived);
+        return read(st);
     if (betweenOpenAndMapForTesting)
         betweenOpenAndMapForTesting();
     const auto size = static_cast<size_t>(st.st_size);
-    void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd.get(), 0);
+    // Not populated: its pages are mapped as lookups reach them.
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
     if (p == MAP_FAILED)
-        return readIntoBuffer(fd, st, arrived);
+        return read(st);
     ByteBuffer buffer = ByteBuffer::mapping(static_cast<const char*>(p), size);
     // Changed since it was opened (shortened, rewritten, linked): read instead.
     struct stat now {};
     if (::fstat(fd.get(), &now) != 0 || !sameFile(st, now))
-        return readIntoBuffer(fd, now, arrived);
-    if (arrived) {
-        constexpr size_t kPiece = 256 << 10;
-        for (size_t got = std::min(kPiece, size);; got = std::min(got + kPiece, size)) {
-            arrived(buffer.data(), got, size);
-            if (got == size)
-                break;
-        }
-    }
+        return read(now);
+    if (window)
+        readWindows(fd, size, window);
     return buffer;
 }
 

@@ -23,15 +23,28 @@ std::string readFileBytes(const std::string& path);
 using BytesArrived = std::function<void(const char* start, size_t got, size_t expected)>;
 ByteBuffer readFileBuffer(const std::string& path, const BytesArrived& arrived = {});
 
+// A reader that sees the bytes through a window it moves along them:
+// `window(data, offset, size, total)` gets `size` bytes from `offset` on at
+// `data` (`total`: the size expected in all) and returns where the next
+// window must start, from `offset` to offset + size. A window that starts
+// where the one before did is a larger one.
+using WindowArrived = std::function<size_t(const char* data, size_t offset, size_t size, size_t total)>;
+
 // The same, for a reader that keeps the bytes: a file of kMapFrom bytes or
 // more is mapped read-only rather than read, so its bytes stay shared with
 // the system's cache of the file. Mapped only when it is a regular file with
 // one name (so that our own saves, which write in place only a file with
 // several names, replace it by a rename and leave the mapping whole) and
 // when it did not change between opening and mapping it; else it is read.
-// `arrived` sees the mapped bytes in pieces as it would read ones.
+// `window` sees the bytes of a mapped file read into a small buffer of its
+// own, a window at a time, never through the mapping: the first touch of
+// each page of a fresh mapping costs more than the kernel's copy of it, and
+// this way only the pages that lookups read later are ever touched. The
+// bytes of a file that is read arrive in one window from offset 0 that
+// grows (and moves when the file grew). IoError when a mapped file is
+// shortened while its windows are read.
 constexpr size_t kMapFrom = size_t(256) << 10;
-ByteBuffer mapFileBuffer(const std::string& path, const BytesArrived& arrived = {});
+ByteBuffer mapFileBuffer(const std::string& path, const WindowArrived& window = {});
 // Test hook: runs in mapFileBuffer after the file was opened and looked at,
 // before it is mapped. Empty switches it off.
 void setBetweenOpenAndMapForTesting(std::function<void()> hook);

@@ -166,6 +166,13 @@ struct TranslationTable::NativeCopy {
 
     std::string_view text(size_t row) const { return cellAt(bytes.get() + at[row]); }
 
+    // The texts of the first `rows` rows alone.
+    void keep(size_t rows)
+    {
+        if (rows < at.size())
+            at.resize(rows);
+    }
+
     // Built while a file is laid out, row by row (add).
     NativeCopy() = default;
 
@@ -555,38 +562,35 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
     ByteBuffer bytes;
     WordListOffsets layout;
     // The native strings are copied for the whole-text indexes (NativeCopy)
-    // while each piece is laid out, still in cache: the indexes then never
+    // while each window is laid out, still in cache: the indexes then never
     // read the file's bytes for them.
-    using Layouter = BasicWordListLayouter<uint32_t>;
-    std::optional<Layouter> layouter;
+    std::optional<BasicWordListLayouter<uint32_t>> layouter;
     auto natives = std::make_unique<TranslationTable::NativeCopy>();
-    const char* start = nullptr;
-    size_t rows = 0;
-    const auto copyNatives = [&](const auto& laidOut) {
-        for (const size_t done = laidOut.rowsLaidOut(); rows < done; ++rows)
-            natives->add(cellAt(laidOut.cellPointer(rows, 0)));
-    };
-    const auto startAt = [&](const char* at, size_t expected) {
-        start = at;
-        layouter.emplace(at, expected);
-        natives = std::make_unique<TranslationTable::NativeCopy>();
-        rows = 0;
-        natives->reserve(expected / 8);
-    };
+    size_t rows = 0; // whose native string is copied
     try {
-        const BytesArrived arrived = [&](const char* at, size_t got, size_t expected) {
-            // The buffer moves when the file grew while it was read: start over.
-            if (at != start)
-                startAt(at, expected);
-            layouter->feed(at + got);
-            copyNatives(*layouter);
+        const WindowArrived window = [&](const char* data, size_t offset, size_t size, size_t total) {
+            if (!layouter) {
+                layouter.emplace(data, total);
+                natives->reserve(total / 8);
+            }
+            layouter->moveTo(data, offset);
+            layouter->feed(data + size);
+            for (const size_t n = layouter->cellsPerRow(); rows * n < layouter->cellsLaidOut(); ++rows)
+                natives->add(cellAt(layouter->cellPointer(rows, 0)));
+            return layouter->nextOffset();
         };
-        bytes = options.mayMap ? mapFileBuffer(path, arrived) : readFileBuffer(path, arrived);
+        // A list read whole arrives in one window from the start that grows
+        // (and moves when the file grew while it was read).
+        bytes = options.mayMap ? mapFileBuffer(path, window)
+                               : readFileBuffer(path, [&](const char* at, size_t got, size_t expected) {
+                                     window(at, 0, got, expected);
+                                 });
     } catch (const IoError& e) {
         return {LoadResult::Unreadable, e.what()};
     }
-    if (!layouter || start != bytes.data())
-        startAt(bytes.data(), bytes.size());
+    if (!layouter)
+        layouter.emplace(bytes.data(), bytes.size()); // no bytes came
+    layouter->moveTo(bytes.data(), 0);
     if (!layouter->finish(bytes.data() + bytes.size(), layout))
         return {LoadResult::EndsInHeader, {}};
     if (options.wholeRowsOnly && !layout.complete)
@@ -597,7 +601,8 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
         return table.load(std::move(bytes)) ? LoadResult{} : LoadResult{LoadResult::EndsInHeader, {}};
     }
     const size_t rowCount = layout.rowCount();
-    for (; rows < rowCount; ++rows)
+    natives->keep(std::min(rows, rowCount)); // not the native string of a row cut off
+    for (rows = natives->at.size(); rows < rowCount; ++rows)
         natives->add(cellAt(bytes.data() + layout.cells[rows * layout.cellsPerRow()]));
     table.load(std::move(bytes), std::move(layout));
     if (natives->made && natives->at.size() == rowCount) {

@@ -40,8 +40,18 @@ WordListContents contentsOf(const WordListLayout& layout)
 // the bytes cannot hold: every cell takes at least its 4-byte length.
 template <typename Cell>
 BasicWordListLayouter<Cell>::BasicWordListLayouter(const char* begin, size_t expectedSize)
-    : begin_(begin), p_(begin), expected_(expectedSize)
+    : data_(begin), p_(begin), expected_(expectedSize)
 {
+}
+
+template <>
+void BasicWordListLayouter<uint32_t>::moveTo(const char* data, size_t offset)
+{
+    p_ = data + (offsetOf(p_) - offset);
+    if (unchecked_)
+        unchecked_ = data + (offsetOf(unchecked_) - offset);
+    data_ = data;
+    dataAt_ = offset;
 }
 
 template <>
@@ -57,15 +67,27 @@ const char* BasicWordListLayouter<const char*>::cellOf(const char* p) const
 }
 
 template <>
+size_t BasicWordListLayouter<const char*>::offsetOfCell(const char* cell) const
+{
+    return offsetOf(cell);
+}
+
+template <>
 const char* BasicWordListLayouter<uint32_t>::at(uint32_t cell) const
 {
-    return begin_ + cell;
+    return data_ + (cell - dataAt_);
 }
 
 template <>
 uint32_t BasicWordListLayouter<uint32_t>::cellOf(const char* p) const
 {
-    return static_cast<uint32_t>(p - begin_);
+    return static_cast<uint32_t>(offsetOf(p));
+}
+
+template <>
+size_t BasicWordListLayouter<uint32_t>::offsetOfCell(uint32_t cell) const
+{
+    return cell;
 }
 
 template <typename Cell>
@@ -119,13 +141,13 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
         if (room == 0)
             break;
         if (used + room > cells.size()) {
-            const char* const known = std::max(end, begin_ + expected_);
-            const size_t most = static_cast<size_t>(known - p) / 4;
+            const size_t known = std::max(offsetOf(end), expected_) - offsetOf(p);
+            const size_t most = known / 4;
             size_t more = std::max(room, std::min(cells.size(), most));
             if (used == n) {
                 // After the first row: a guess at the whole table from its size.
-                const auto rowBytes = static_cast<size_t>(p - at(cells.front()));
-                more = std::max(room, std::min(most, (static_cast<size_t>(known - p) / rowBytes + 2) * n * 5 / 4));
+                const size_t rowBytes = offsetOf(p) - offsetOfCell(cells.front());
+                more = std::max(room, std::min(most, (known / rowBytes + 2) * n * 5 / 4));
             }
             cells.resize(used + more);
         }

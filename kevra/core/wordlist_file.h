@@ -129,21 +129,36 @@ public:
     // inside the count or the names; else `out` holds the layout.
     bool finish(const char* end, BasicWordListLayout<Cell>& out);
 
-    // Between feeds: the rows laid out so far (whole ones only), and where
-    // cell `c` of row `row` stands; for a reader that looks at the cells
-    // while they are in cache.
+    // Between feeds: the rows laid out so far (whole ones only), the cells
+    // (the last row's too), and where cell `c` of row `row` stands; for a
+    // reader that looks at the cells while they are in cache.
     size_t rowsLaidOut() const { return part_ == Part::Rows ? (used_ - inRow_) / out_.cellsPerRow() : 0; }
+    size_t cellsLaidOut() const { return part_ == Part::Rows ? used_ : 0; }
+    size_t cellsPerRow() const { return out_.cellsPerRow(); }
     const char* cellPointer(size_t row, size_t c) const { return at(out_.cells[row * out_.cellsPerRow() + c]); }
+
+    // For bytes seen through a window that moves along them (read into a
+    // buffer piece by piece, offsets only): where, from the first byte, the
+    // next window must start (the first byte not yet used), and the move
+    // itself: the bytes from `offset` (at most nextOffset()) on now stand at
+    // `data`. Cells laid out before the move are no longer at hand, so
+    // cellPointer() reaches only those of the feeds since. finish() needs all
+    // the bytes: move to them first.
+    size_t nextOffset() const { return offsetOf(p_); }
+    void moveTo(const char* data, size_t offset);
 
 private:
     enum class Part { Count, Names, Rows };
     const char* at(Cell cell) const;
     Cell cellOf(const char* p) const;
+    size_t offsetOf(const char* p) const { return dataAt_ + static_cast<size_t>(p - data_); }
+    size_t offsetOfCell(Cell cell) const;
     // Checks the cells from `unchecked_` up to `to` (where a cell's length
     // stands) for UTF-8.
     void check(const char* to);
 
-    const char* begin_;
+    const char* data_;  // where the bytes at hand start
+    size_t dataAt_ = 0; // ... counted from the first byte
     const char* p_;
     size_t expected_;
     Part part_ = Part::Count;

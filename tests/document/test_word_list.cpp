@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using brixo::TState;
@@ -360,4 +361,48 @@ TEST(WordList, ReadFileInPiecesHoldsTheWholeFile)
         EXPECT_STREQ(e.what(), "Read beyond end of file");
     }
     EXPECT_THROW(WordList::readFile(dir.file("missing.lng")), kevra::IoError);
+}
+
+// The answer to "is every text UTF-8?" that a list read from a file carries
+// along through edits is the one a fresh look at all its texts gives.
+TEST(WordList, KnownUtf8AfterEditsIsWhatLookingAtEveryTextFinds)
+{
+    const std::string valid = "gr\xC3\xBC\xC3\x9F" "e", invalid = "gr\xFC\xDF" "e";
+    const kevra::WordListContents utf8List{{"DE", "RU"}, {{"a", valid, "\xD0\x9F"}, {"b", "c", "d"}}};
+    const kevra::WordListContents otherList{{"DE", "RU"}, {{"a", invalid, "x"}, {"b", "c", "d"}}};
+    const struct {
+        const char* name;
+        bool fromUtf8List;
+        std::function<void(WordList&)> edit;
+    } cases[] = {
+        {"no edit", true, [](WordList&) {}},
+        {"no edit, other code page", false, [](WordList&) {}},
+        {"valid translation", true, [&](WordList& w) { w.setTranslation(1, 0, valid); }},
+        {"invalid translation", true, [&](WordList& w) { w.setTranslation(1, 1, invalid); }},
+        {"invalid native string", true, [&](WordList& w) { w.setNative(0, invalid); }},
+        {"invalid cell mended", false, [&](WordList& w) { w.setTranslation(0, 0, valid); }},
+        {"other cell edited", false, [&](WordList& w) { w.setTranslation(1, 0, valid); }},
+        {"invalid language name", true, [&](WordList& w) { w.setLanguageName(1, invalid); }},
+        {"new invalid language", true, [&](WordList& w) { w.addLanguage(invalid); }},
+        {"language with the invalid cell deleted", false, [](WordList& w) { w.deleteLanguage(0); }},
+        {"other language deleted", false, [](WordList& w) { w.deleteLanguage(1); }},
+        {"row with the invalid cell deleted", false, [](WordList& w) { w.deleteRows({0}); }},
+        {"invalid row appended", true, [&](WordList& w) { w.appendRows({"x", invalid}); }},
+        {"sorted", false, [](WordList& w) { w.sortByColumn(1); }},
+        {"cleared", false, [](WordList& w) { w.clear(); }},
+        {"other code page restored", true,
+         [&](WordList& w) { w.restoreState(WordList(otherList).saveState()); }},
+        {"UTF-8 snapshot restored", false, [&](WordList& w) { w.restoreSnapshot(WordList(utf8List).snapshot()); }},
+    };
+    TempDir dir;
+    const std::string utf8Path = dir.write("utf8.lng", kevra::serializeWordList(utf8List));
+    const std::string otherPath = dir.write("other.lng", kevra::serializeWordList(otherList));
+    for (const auto& c : cases) {
+        WordList w = WordList::readFile(c.fromUtf8List ? utf8Path : otherPath);
+        c.edit(w);
+        EXPECT_EQ(w.textsAreValidUtf8(), WordList(w.toContents()).textsAreValidUtf8()) << c.name;
+        if (w.rowCount() > 0)
+            w.setNative(0, "plain"); // a second edit after the first question
+        EXPECT_EQ(w.textsAreValidUtf8(), WordList(w.toContents()).textsAreValidUtf8()) << c.name;
+    }
 }

@@ -658,14 +658,61 @@ TEST(FileBytes, OnlyALargeRegularFileWithOneNameIsMapped)
         bool mapped;
     } cases[] = {{one, large, true}, {small, large.substr(0, kevra::kMapFrom - 1), false}, {linked, large, false}};
     for (const auto& c : cases) {
-        size_t seen = 0;
-        const kevra::ByteBuffer buffer = kevra::mapFileBuffer(c.path, [&](const char*, size_t got, size_t) { seen = got; });
+        // What the windows showed, put together where they said it stands.
+        std::string seen;
+        const kevra::ByteBuffer buffer =
+            kevra::mapFileBuffer(c.path, [&](const char* data, size_t offset, size_t size, size_t) {
+                seen.resize(std::max(seen.size(), offset + size));
+                seen.replace(offset, size, data, size);
+                return offset + size;
+            });
         EXPECT_EQ(buffer.mapped(), c.mapped) << c.path;
         EXPECT_EQ(buffer.view(), c.bytes) << c.path;
-        EXPECT_EQ(seen, c.bytes.size()) << c.path;
+        EXPECT_EQ(seen, c.bytes) << c.path;
     }
     EXPECT_EQ(errorOf([&] { kevra::mapFileBuffer(dir.file("missing.lng")); }), "File not found");
     EXPECT_EQ(errorOf([&] { kevra::mapFileBuffer(dir.path().string()); }), "File access denied");
+}
+
+// A reader moves its window where it needs it: back to the start of what it
+// could not use yet, and, when it asks for no progress, the same start
+// again, which gets it a larger window.
+TEST(FileBytes, AMappedFileIsSeenThroughWindowsWhereTheReaderAsks)
+{
+    TempDir dir;
+    std::string large(3 * kevra::kMapFrom + 777, 'x');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + i * 7 % 26);
+    const auto path = dir.write("list.lng", large);
+    const struct {
+        const char* name;
+        size_t keep;   // bytes of each window the reader leaves for the next
+        size_t needed; // a window of fewer bytes than this, short of the end, is taken as no progress
+    } readers[] = {{"takes all", 0, 0}, {"leaves 1000 bytes", 1000, 0}, {"needs a 700,000-byte window", 0, 700000}};
+    for (const auto& r : readers) {
+        std::vector<std::pair<size_t, size_t>> windows; // offset, size
+        bool right = true;
+        kevra::mapFileBuffer(path, [&](const char* data, size_t offset, size_t size, size_t total) {
+            windows.emplace_back(offset, size);
+            right = right && total == large.size() && std::string_view(data, size) == large.substr(offset, size);
+            if (size < r.needed && offset + size < total)
+                return offset;
+            return offset + size - std::min(r.keep, size / 2);
+        });
+        EXPECT_TRUE(right) << r.name;
+        ASSERT_FALSE(windows.empty());
+        EXPECT_EQ(windows.front().first, 0u) << r.name;
+        EXPECT_EQ(windows.back().first + windows.back().second, large.size()) << r.name;
+        for (size_t i = 1; i < windows.size(); ++i) {
+            const auto [before, beforeSize] = windows[i - 1];
+            const size_t asked = before + beforeSize - std::min(r.keep, beforeSize / 2);
+            const bool noProgress = beforeSize < r.needed;
+            EXPECT_EQ(windows[i].first, noProgress ? before : asked) << r.name << " window " << i;
+            if (noProgress) {
+                EXPECT_GT(windows[i].second, beforeSize) << r.name << " window " << i;
+            }
+        }
+    }
 }
 
 TEST(FileBytes, AFileChangedBetweenOpeningAndMappingIsReadInstead)

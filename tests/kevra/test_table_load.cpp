@@ -88,6 +88,38 @@ TEST(TableLoad, SavingTheLoadedFileLeavesTheLoadedTableWhole)
     }
 }
 
+// A mapped list whose last row is cut off keeps the rows before it: the
+// first lookups (scans of the native strings' copy) and the index after
+// them know only those, and the encoding counts only their texts.
+TEST(TableLoad, AMappedListCutInsideItsLastRowKeepsTheRowsBefore)
+{
+    WordListContents list = largeList();
+    list.rows.push_back({"Text last", "\xE4\xBD", "x"}); // not UTF-8, in the row cut off
+    const std::string bytes = kevra::serializeWordList(list);
+    const size_t lastRow = bytes.size() - (4 + 9) - (4 + 2) - (4 + 1);
+    const struct {
+        const char* name;
+        size_t size;
+    } cuts[] = {{"inside the native string", lastRow + 6},
+                {"after the native string", lastRow + 13},
+                {"inside the last cell", bytes.size() - 1}};
+    for (const auto& cut : cuts) {
+        TempDir dir;
+        const auto path = dir.write("list.lng", bytes.substr(0, cut.size));
+        TranslationTable table;
+        ASSERT_EQ(kevra::loadLanguageList(path, table).status, kevra::LoadResult::Loaded) << cut.name;
+        EXPECT_EQ(table.stringCount(), 30000) << cut.name;
+        EXPECT_EQ(table.encoding(), TextEncoding::Utf8) << cut.name;
+        for (int round = 0; round < 5; ++round) { // the scans run out in the second round
+            bool found = true;
+            EXPECT_EQ(table.Translate("Text last", 0, 1, {}, &found), "Text last") << cut.name;
+            EXPECT_FALSE(found) << cut.name;
+            EXPECT_EQ(table.Translate("Text 29999", 0, 1, {}), "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82 29999")
+                << cut.name;
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -235,6 +236,33 @@ TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
                 EXPECT_EQ(offsets.complete, whole.complete);
                 EXPECT_EQ(offsets.plainLengths, whole.plainLengths);
                 EXPECT_EQ(offsets.utf8, whole.utf8);
+
+                // Through a window of `piece` + 4 bytes copied apart, moved
+                // to where the layouter asks; larger while it asks for no
+                // progress. The bytes outside it are never at hand.
+                std::optional<kevra::BasicWordListLayouter<uint32_t>> windowed;
+                for (size_t from = 0, room = piece + 4; from < cut;) {
+                    const std::string window(bytes.substr(from, room));
+                    if (!windowed)
+                        windowed.emplace(window.data(), cut);
+                    windowed->moveTo(window.data(), from);
+                    windowed->feed(window.data() + window.size());
+                    if (from + window.size() == cut)
+                        break;
+                    const size_t next = windowed->nextOffset();
+                    room = next == from ? 2 * room : piece + 4;
+                    from = next;
+                }
+                if (!windowed)
+                    windowed.emplace(bytes.data(), cut);
+                windowed->moveTo(bytes.data(), 0);
+                kevra::WordListOffsets throughWindows;
+                ASSERT_TRUE(windowed->finish(bytes.data() + cut, throughWindows));
+                EXPECT_EQ(throughWindows.cells, offsets.cells) << cut << "/" << piece;
+                EXPECT_EQ(throughWindows.languages, whole.languages);
+                EXPECT_EQ(throughWindows.complete, whole.complete);
+                EXPECT_EQ(throughWindows.plainLengths, whole.plainLengths);
+                EXPECT_EQ(throughWindows.utf8, whole.utf8) << cut << "/" << piece;
             }
         }
     }

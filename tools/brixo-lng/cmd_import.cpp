@@ -141,9 +141,7 @@ ListCells readListCells(const std::string& path, kevra::TextEncoding& encoding)
     ListCells list;
     kevra::WordListLayout layout;
     readLayout(path, list.bytes, layout);
-    // Bytes all ASCII (plain text in cells shorter than 128 bytes): UTF-8
-    // without a look at each cell.
-    encoding = kevra::isAscii(list.bytes.view()) ? kevra::TextEncoding::Utf8 : formats::listEncoding(layout);
+    encoding = formats::listEncoding(layout);
     list.languages = std::move(layout.languages);
     list.width = list.languages.size() + 1;
     list.cells = std::move(layout.cells);

@@ -9,6 +9,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
 
 namespace brixo::lng {
 
@@ -34,10 +37,99 @@ void putHex16(char* to, __m128i v)
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BRIXO_SHUFFLED_ESCAPES 1
+
+// For four bytes, each either itself or \xHH: which bytes of their four
+// four-byte forms stay (the byte itself standing where its backslash
+// would), by which of the four are from 0x80 (bit i: byte i), and how many.
+struct Compaction {
+    alignas(16) unsigned char keep[16][16];
+    unsigned char length[16];
+    Compaction()
+    {
+        for (unsigned m = 0; m < 16; ++m) {
+            unsigned char k = 0;
+            for (unsigned char i = 0; i < 4; ++i)
+                for (unsigned char j = 0; j < ((m >> i & 1) ? 4 : 1); ++j)
+                    keep[m][k++] = static_cast<unsigned char>(4 * i + j);
+            length[m] = k;
+            for (; k < 16; ++k)
+                keep[m][k] = 0x80; // a zero byte, written over by what follows
+        }
+    }
+};
+const Compaction kCompaction;
+
+// Sixteen bytes, none a control, DEL or the backslash: each from 0x80 as
+// \xHH, the others as they are, with no branch on the bytes. Writes up to
+// 64 bytes at `to`; returns the end of the sixteen's forms.
+__attribute__((target("ssse3"))) char* putSixteenShuffled(char* to, __m128i v, unsigned high)
+{
+    const __m128i nibble = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9), zero = _mm_set1_epi8('0'),
+                  letters = _mm_set1_epi8('a' - '0' - 10);
+    const auto digits = [&](__m128i d) {
+        return _mm_add_epi8(_mm_add_epi8(d, zero), _mm_and_si128(_mm_cmpgt_epi8(d, nine), letters));
+    };
+    const __m128i highDigits = digits(_mm_and_si128(_mm_srli_epi16(v, 4), nibble)),
+                  lowDigits = digits(_mm_and_si128(v, nibble));
+    const __m128i isHigh = _mm_cmplt_epi8(v, _mm_setzero_si128());
+    // The first byte of each form: a backslash, or the byte itself.
+    const __m128i lead = _mm_or_si128(_mm_and_si128(isHigh, _mm_set1_epi8('\\')), _mm_andnot_si128(isHigh, v));
+    const __m128i x = _mm_set1_epi8('x');
+    const __m128i leadsLow = _mm_unpacklo_epi8(lead, x), leadsHigh = _mm_unpackhi_epi8(lead, x);
+    const __m128i hexLow = _mm_unpacklo_epi8(highDigits, lowDigits), hexHigh = _mm_unpackhi_epi8(highDigits, lowDigits);
+    const __m128i forms[4] = {_mm_unpacklo_epi16(leadsLow, hexLow), _mm_unpackhi_epi16(leadsLow, hexLow),
+                              _mm_unpacklo_epi16(leadsHigh, hexHigh), _mm_unpackhi_epi16(leadsHigh, hexHigh)};
+    for (int k = 0; k < 4; ++k) {
+        const unsigned m = high >> (4 * k) & 15;
+        const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(kCompaction.keep[m]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(forms[k], keep));
+        to += kCompaction.length[m];
+    }
+    return to;
+}
+
+// Sixteen bytes a step, runs of plain and high bytes alike in one go; a
+// step with a control, DEL or the backslash goes a byte at a time.
+__attribute__((target("ssse3"))) char* putEscapedShuffled(char* to, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
+    while (p < end) {
+        const auto left = static_cast<size_t>(end - p);
+        const size_t n = std::min<size_t>(left, 16);
+        const __m128i v = loadSixteen(p, left); // blanks past the end
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        // Signed bytes: below 0x20 holds the controls and every byte from 0x80.
+        const auto escaped = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmplt_epi8(v, space), _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)))));
+        if (escaped == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+            to += n;
+        } else if ((escaped & ~high) == 0) {
+            // The blanks past the end come last, one byte each: taken back.
+            to = putSixteenShuffled(to, v, high) - (16 - n);
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                to = putEscapedByte(to, static_cast<unsigned char>(p[i]));
+        }
+        p += n;
+    }
+    return to;
+}
+#endif
+
 } // namespace
 
 char* putEscaped(char* to, std::string_view bytes)
 {
+#ifdef BRIXO_SHUFFLED_ESCAPES
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles)
+        return putEscapedShuffled(to, bytes);
+#endif
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 #ifdef __SSE2__

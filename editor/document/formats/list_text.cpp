@@ -27,13 +27,8 @@ kevra::TextEncoding listEncoding(const kevra::WordListContents& contents)
 
 kevra::TextEncoding listEncoding(const kevra::WordListLayout& layout)
 {
-    for (const auto& name : layout.languages)
-        if (!kevra::isValidUtf8(name))
-            return kevra::TextEncoding::Windows1252;
-    for (const char* cell : layout.cells)
-        if (!isUtf8Cell(kevra::cellAt(cell)))
-            return kevra::TextEncoding::Windows1252;
-    return kevra::TextEncoding::Utf8;
+    // Checked while the bytes were laid out.
+    return layout.utf8 ? kevra::TextEncoding::Utf8 : kevra::TextEncoding::Windows1252;
 }
 
 std::string cellToUtf8(std::string_view bytes, kevra::TextEncoding encoding)
