@@ -17,6 +17,7 @@
 //   build/bench/bench_kevra_load [--rounds=N]
 // The children: bench_kevra_load child read|kevra|qt|build FILE [TEXT]
 
+#include "cpu_time.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/translation_table.h"
 #include "kevra/kevra.h"
@@ -41,19 +42,14 @@
 #include <unistd.h>
 #include <vector>
 
+using bench::median;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kChosen = 5; // Russian
 constexpr int kLookedUp = 54321;
-
-double threadSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Kilobytes of anonymous memory and of file pages the process holds.
 struct Memory {
@@ -96,26 +92,26 @@ int childRead(const std::string& path)
     // machine the first copy into fresh pages costs many times the copy.
     std::memset(buffer.get(), 1, size);
     plainRead(path, buffer.get(), size);
-    const double start = threadSeconds();
+    const double start = bench::threadCpuSeconds();
     plainRead(path, buffer.get(), size);
-    std::printf("read %.6f\n", threadSeconds() - start);
+    std::printf("read %.6f\n", bench::threadCpuSeconds() - start);
     return 0;
 }
 
 int childKevra(const std::string& path, const std::string& name, const std::string& text)
 {
     const Memory before = memoryNow();
-    const double t0 = threadSeconds();
+    const double t0 = bench::threadCpuSeconds();
     TKevra kevra;
     kevra.setMessageHandler([](const QString&) {});
     if (!kevra.LoadLanguageList(QString::fromStdString(path)))
         return 1;
-    const double t1 = threadSeconds();
+    const double t1 = bench::threadCpuSeconds();
     const int language = kevra.LanguageByName(QString::fromStdString(name));
     kevra.SetLanguage(language);
-    const double t2 = threadSeconds();
+    const double t2 = bench::threadCpuSeconds();
     const QString result = kevra.Translate(QString::fromStdString(text), 0);
-    const double t3 = threadSeconds();
+    const double t3 = bench::threadCpuSeconds();
     const Memory after = memoryNow();
     if (language != kChosen || result == QString::fromStdString(text))
         return 2;
@@ -127,12 +123,12 @@ int childKevra(const std::string& path, const std::string& name, const std::stri
 int childQt(const std::string& qm, const std::string& text)
 {
     const Memory before = memoryNow();
-    const double t0 = threadSeconds();
+    const double t0 = bench::threadCpuSeconds();
     QTranslator translator;
     if (!translator.load(QString::fromStdString(qm)))
         return 1;
     const QString result = translator.translate("Bench", text.c_str());
-    const double t1 = threadSeconds();
+    const double t1 = bench::threadCpuSeconds();
     const Memory after = memoryNow();
     if (result.isEmpty())
         return 2;
@@ -147,12 +143,12 @@ int childBuild(const std::string& path, const std::string& text)
     if (kevra::loadLanguageList(path, table).status != kevra::LoadResult::Loaded)
         return 1;
     table.scanBeforeIndexing(0); // the index at once, without the first scans
-    const double t0 = threadSeconds();
+    const double t0 = bench::threadCpuSeconds();
     bool found = false;
     table.Translate(text, 0, kChosen, {}, &found);
-    const double t1 = threadSeconds();
+    const double t1 = bench::threadCpuSeconds();
     table.Translate(text, 0, kChosen, {}, &found);
-    const double t2 = threadSeconds();
+    const double t2 = bench::threadCpuSeconds();
     std::printf("build %.6f\n", (t1 - t0) - (t2 - t1));
     return found ? 0 : 2;
 }
@@ -213,14 +209,6 @@ std::map<std::string, double> child(const std::vector<std::string>& args, const 
     while (in >> key >> value)
         values[key] = value;
     return values;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

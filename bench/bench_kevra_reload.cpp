@@ -14,6 +14,7 @@
 //
 //   build/bench/bench_kevra_reload [--rounds=N] [--reloads=N]
 
+#include "cpu_time.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/kevra.h"
 #include "real_catalog.h"
@@ -37,16 +38,11 @@
 #include <time.h>
 #include <vector>
 
+using bench::median;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-double threadSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 long privateKb()
 {
@@ -57,12 +53,6 @@ long privateKb()
         if (line.starts_with("Private_Clean:") || line.starts_with("Private_Dirty:"))
             kb += std::atol(line.c_str() + line.find(':') + 1);
     return kb;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 int argument(int argc, char** argv, const std::string& name, int fallback)
@@ -87,10 +77,10 @@ double timedReload(TKevra& kevra, Versions& versions)
 {
     QSignalSpy loaded(&kevra, &TKevra::languageListLoaded);
     versions.save();
-    const double t0 = threadSeconds();
+    const double t0 = bench::threadCpuSeconds();
     if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000))
         return -1;
-    return threadSeconds() - t0;
+    return bench::threadCpuSeconds() - t0;
 }
 
 // A form of `count` labels and buttons showing native texts of the list.
@@ -155,13 +145,13 @@ int main(int argc, char** argv)
     reading.SetAutoReload(true); // its explicit loads read the file too
     std::vector<double> load, loadRead, reload, ratio;
     for (int r = 0; r < rounds; ++r) {
-        const double t0 = threadSeconds();
+        const double t0 = bench::threadCpuSeconds();
         if (!plain.LoadLanguageList(copy))
             return 1;
-        const double t1 = threadSeconds();
+        const double t1 = bench::threadCpuSeconds();
         if (!reading.LoadLanguageList(copy))
             return 1;
-        const double t2 = threadSeconds();
+        const double t2 = bench::threadCpuSeconds();
         const double re = timedReload(watching, versions);
         if (re < 0)
             return 2;
@@ -190,15 +180,15 @@ int main(int argc, char** argv)
             auto form = formOf(natives, kWidgets, 100 + static_cast<unsigned>(r));
             const QLabel* probe = form->findChild<QLabel*>("W1");
             const QString native = probe->text();
-            const double t0 = threadSeconds();
+            const double t0 = bench::threadCpuSeconds();
             kevra.TranslateComponent(form.get(), true, 0);
-            const double t1 = threadSeconds();
+            const double t1 = bench::threadCpuSeconds();
             (on ? firstOn : firstOff).push_back(t1 - t0);
             if (!on)
                 continue;
-            const double t2 = threadSeconds();
+            const double t2 = bench::threadCpuSeconds();
             kevra.SetLanguage(b); // calls Retranslate()
-            const double t3 = threadSeconds();
+            const double t3 = bench::threadCpuSeconds();
             again.push_back(t3 - t2);
             if (probe->text() != kevra.Translate(native, 0) || probe->text() == native)
                 return 3; // not retranslated

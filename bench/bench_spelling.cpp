@@ -8,6 +8,7 @@
 // words (one word in ten misspelt), one to eight words a cell. CPU time of
 // the process; the rounds interleave the three measures and report medians.
 
+#include "cpu_time.h"
 #include "editor/ui/dialogs/prompter.h"
 #include "editor/ui/main_form.h"
 #include "editor/ui/models/cell_spelling.h"
@@ -26,32 +27,13 @@
 #include <fstream>
 #include <random>
 
+using bench::median;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kRows = 100000;
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-template <typename F>
-double cpuTimed(F&& f)
-{
-    const double t0 = cpuSeconds();
-    f();
-    return cpuSeconds() - t0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // The words of a dictionary file, without their affix flags; every 37th
 // entry, enough for a varied sample.
@@ -138,7 +120,7 @@ void BM_SpellingMarksOnAScreen(benchmark::State& state)
         form.spelling().setEnabled(true);
         form.New2Click();
         settle();
-        const double o = cpuTimed([&] {
+        const double o = bench::processCpuTimed([&] {
             form.LoadFile(file);
             settle();
         });
@@ -153,9 +135,9 @@ void BM_SpellingMarksOnAScreen(benchmark::State& state)
         form.RzListView2->scrollTo(form.stringsModel()->index(std::min(page * rows, kRows - 1), 0),
                                    QAbstractItemView::PositionAtTop);
         form.spelling().setChoices(form.spelling().choices()); // forgets what it judged
-        marked.push_back(cpuTimed(settle));
+        marked.push_back(bench::processCpuTimed(settle));
         form.spelling().setEnabled(false);
-        plain.push_back(cpuTimed(settle));
+        plain.push_back(bench::processCpuTimed(settle));
     }
     const double cost = median(marked) - median(plain);
     state.counters["first_open_ms"] = 1000 * firstOpen;

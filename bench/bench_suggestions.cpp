@@ -12,6 +12,7 @@
 //                    in one language (90%), against the open
 // Usage: bench_suggestions [ROUNDS]
 
+#include "cpu_time.h"
 #include "editor/document/pretranslation.h"
 #include "editor/document/suggestion_index.h"
 #include "editor/document/word_list.h"
@@ -26,31 +27,11 @@
 #include <string>
 #include <vector>
 
+using bench::median;
+
 using namespace brixo;
 
 namespace {
-
-double cpuNow()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-template <typename F>
-double seconds(F&& f)
-{
-    const double t0 = cpuNow();
-    f();
-    return cpuNow() - t0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Question {
     std::string text;
@@ -106,7 +87,7 @@ struct Size {
 // Seconds per question, over all of them.
 double ask(Size& s)
 {
-    const double t = seconds([&] {
+    const double t = bench::threadCpuTimed([&] {
         for (const auto& q : s.asked)
             s.found += s.index.query(s.list, q.text, 60, 5, q.row).size();
     });
@@ -140,11 +121,11 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         for (int k = 0; k < 2; ++k) {
             Size& s = sizes[static_cast<size_t>(k)];
-            open[k].push_back(seconds([&] { WordList::fromFileBytes(fileBytes(s.bytes)); }));
+            open[k].push_back(bench::threadCpuTimed([&] { WordList::fromFileBytes(fileBytes(s.bytes)); }));
             s.index.clear();
-            build[k].push_back(seconds([&] { s.index.follow(s.list, kevra::TextEncoding::Utf8); }));
+            build[k].push_back(bench::threadCpuTimed([&] { s.index.follow(s.list, kevra::TextEncoding::Utf8); }));
             query[k].push_back(ask(s));
-            follow[k].push_back(seconds([&] {
+            follow[k].push_back(bench::threadCpuTimed([&] {
                 for (size_t i = 0; i < s.asked.size(); ++i)
                     s.index.follow(s.list, kevra::TextEncoding::Utf8);
             }) / static_cast<double>(s.asked.size()));
@@ -152,7 +133,7 @@ int main(int argc, char** argv)
         growth.push_back(query[1].back() / query[0].back());
         // Every row scored, on a tenth of the questions at 10k.
         Size& small = sizes[0];
-        const double t = seconds([&] {
+        const double t = bench::threadCpuTimed([&] {
             for (size_t i = 0; i < small.asked.size(); i += 10)
                 for (int j = 0; j < small.list.rowCount(); ++j)
                     small.found += textSimilarity(small.asked[i].text, small.list.native(j),
@@ -161,7 +142,7 @@ int main(int argc, char** argv)
         scan.push_back(t / static_cast<double>((small.asked.size() + 9) / 10));
         scanRatio.push_back(query[0].back() / scan.back());
         SuggestionIndex index;
-        pre.push_back(seconds([&] {
+        pre.push_back(bench::threadCpuTimed([&] {
             const auto plan = planPretranslation(holes, index, allRows, {0}, 90, kevra::TextEncoding::Utf8);
             filled = plan.fills.size();
         }));
