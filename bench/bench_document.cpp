@@ -6,6 +6,7 @@
 //   ns_per_item      our time per row or line
 // Every time is the thread's CPU time (reported as the manual time).
 
+#include "cpu_time.h"
 #include "editor/document/document_rules.h"
 #include "editor/document/import_text.h"
 #include "editor/document/merge.h"
@@ -27,29 +28,12 @@ namespace {
 
 constexpr int kLanguages = 10;
 
-// The thread's CPU time: on a shared machine, time spent waiting for a core
-// would otherwise swamp what is measured.
-double cpuNow()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-template <typename F>
-double seconds(F&& f)
-{
-    const double t0 = cpuNow();
-    f();
-    return cpuNow() - t0;
-}
-
 template <typename F>
 double bestOf(int runs, F&& f)
 {
     double best = 1e30;
     for (int i = 0; i < runs; ++i)
-        best = std::min(best, seconds(f));
+        best = std::min(best, bench::threadCpuTimed(f));
     return best;
 }
 
@@ -60,8 +44,8 @@ double growth(Full&& full, Half&& half)
 {
     double bestFull = 1e30, bestHalf = 1e30;
     for (int i = 0; i < 3; ++i) {
-        bestFull = std::min(bestFull, seconds(full));
-        bestHalf = std::min(bestHalf, seconds(half));
+        bestFull = std::min(bestFull, bench::threadCpuTimed(full));
+        bestHalf = std::min(bestHalf, bench::threadCpuTimed(half));
     }
     return bestFull / bestHalf;
 }
@@ -217,7 +201,7 @@ void BM_StoreUndo(benchmark::State& state)
         ring.StoreUndo(list);
     double total = 0;
     for (auto _ : state) {
-        const double t = seconds([&] { ring.StoreUndo(list); });
+        const double t = bench::threadCpuTimed([&] { ring.StoreUndo(list); });
         state.SetIterationTime(t);
         total += t;
     }
@@ -242,7 +226,7 @@ void BM_CommandWithUndo(benchmark::State& state)
     int k = 0;
     for (auto _ : state) {
         k = (k + 7919) % n;
-        const double t = seconds([&] {
+        const double t = bench::threadCpuTimed([&] {
             ring.StoreUndo(list);
             list.setTranslation(k, 3, "edited " + std::to_string(k));
         });
@@ -268,7 +252,7 @@ void BM_Undo(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         ring.Redo(list);
-        const double t = seconds([&] { ring.Undo(list); });
+        const double t = bench::threadCpuTimed([&] { ring.Undo(list); });
         state.SetIterationTime(t);
         total += t;
     }
@@ -290,7 +274,7 @@ BENCHMARK(BM_Undo)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::k
 double mergeOnce(const WordList& a, const WordList& b)
 {
     WordList out = a;
-    return seconds([&] { out.restoreState(mergeStates(out.saveState(), b.saveState())); });
+    return bench::threadCpuTimed([&] { out.restoreState(mergeStates(out.saveState(), b.saveState())); });
 }
 
 void BM_Merge(benchmark::State& state)
@@ -336,7 +320,7 @@ template <typename Harvest>
 double harvestOnce(const WordList& list, const std::string& text, Harvest&& harvest)
 {
     WordList out = list;
-    return seconds([&] { out.appendRows(harvest(out, text)); });
+    return bench::threadCpuTimed([&] { out.appendRows(harvest(out, text)); });
 }
 
 std::vector<std::string> fastImport(const WordList& list, const std::string& text)

@@ -9,6 +9,7 @@
 // compare with a dump whose text is then saved as `-o` saves a file.
 // BM_FreshProcess runs the built tool instead, a fresh process each time.
 
+#include "cpu_time.h"
 #include "tools/brixo-lng/cli.h"
 #include "tools/brixo-lng/file_access.h"
 
@@ -79,32 +80,25 @@ struct Times {
     double wall = 0, cpu = 0;
 };
 
-double cpuSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 Times timesOf(const std::vector<std::string>& args)
 {
-    const double cpu = cpuSeconds();
+    const double cpu = bench::processCpuSeconds();
     const auto start = Clock::now();
     if (Fixture::tool(args) != 0)
         std::abort();
-    return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpu};
+    return {std::chrono::duration<double>(Clock::now() - start).count(), bench::processCpuSeconds() - cpu};
 }
 
 // A dump whose text is then written to a file the way `-o` writes one.
 Times dumpToFileTimes()
 {
-    const double cpu = cpuSeconds();
+    const double cpu = bench::processCpuSeconds();
     const auto start = Clock::now();
     std::string out, err;
     if (brixo::lng::runCli({"brixo-lng", "dump", fixture().list}, out, err) != 0)
         std::abort();
     brixo::lng::writeOutput(fixture().file("dump.tsv"), out);
-    return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpu};
+    return {std::chrono::duration<double>(Clock::now() - start).count(), bench::processCpuSeconds() - cpu};
 }
 
 double median(std::vector<double> values)

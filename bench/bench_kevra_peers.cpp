@@ -22,6 +22,7 @@
 // lookups through the public API alone. KEVRA_PEERS_QUICK=1: a quarter of
 // the rounds and no cache simulation, for a first look.
 
+#include "cpu_time.h"
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/substring_index.h"
 #include "kevra/core/translation_table.h"
@@ -623,13 +624,6 @@ double apiMissesPerLookup(const Catalog& c, const std::string& kind)
     return with < 0 || without < 0 ? -1 : (with - without) / 100000.0;
 }
 
-double threadSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Times Kevra and QTranslator by turns, each going first in every other
 // round so that a drift of the machine moves both alike, and prints the
 // spread of the rounds' ratios (QTranslator's time over Kevra's).
@@ -673,21 +667,21 @@ void printInTurns(const Catalog& c)
         kevra.Translate(texts.strings[0], 0, result); // builds the index
         const auto timeKevra = [&](int round) {
             const size_t from = static_cast<size_t>(round) * kRun % texts.size();
-            const double start = threadSeconds();
+            const double start = bench::threadCpuSeconds();
             for (size_t i = from; i < from + kRun; ++i) {
                 kevra.Translate(texts.strings[i], 0, result);
                 benchmark::DoNotOptimize(result.constData());
             }
-            return threadSeconds() - start;
+            return bench::threadCpuSeconds() - start;
         };
         const auto timeQt = [&](int round) {
             const size_t from = static_cast<size_t>(round) * kRun % texts.size();
-            const double start = threadSeconds();
+            const double start = bench::threadCpuSeconds();
             for (size_t i = from; i < from + kRun; ++i) {
                 QString translated = translator.translate("Bench", texts.texts[i].data());
                 benchmark::DoNotOptimize(translated.constData());
             }
-            return threadSeconds() - start;
+            return bench::threadCpuSeconds() - start;
         };
         printTurns(kind, kRounds, kRun, timeKevra, timeQt);
     }
@@ -873,35 +867,35 @@ void printFirstUse(const Subject& s)
         }
     }
     for (int r = 0; r < rounds; ++r) {
-        double start = threadSeconds();
+        double start = bench::threadCpuSeconds();
         plainRead(s.lng, buffer.get(), s.fileBytes);
         benchmark::DoNotOptimize(buffer.get());
-        read.push_back(threadSeconds() - start);
+        read.push_back(bench::threadCpuSeconds() - start);
         {
             TKevra k;
             QString result;
-            start = threadSeconds();
+            start = bench::threadCpuSeconds();
             k.LoadLanguageList(file);
             k.SetLanguage(k.LanguageByName(language));
             k.Translate(text, 0, result);
-            kevra.push_back(threadSeconds() - start);
+            kevra.push_back(bench::threadCpuSeconds() - start);
             right = right && result.toStdString() == s.translation;
         }
         if (!s.qm.empty()) {
             QTranslator t;
-            start = threadSeconds();
+            start = bench::threadCpuSeconds();
             right = t.load(QString::fromStdString(s.qm)) && right;
             const QString result =
                 t.translate(s.context.c_str(), s.text.c_str(), s.comment.empty() ? nullptr : s.comment.c_str());
-            qt.push_back(threadSeconds() - start);
+            qt.push_back(bench::threadCpuSeconds() - start);
             right = right && result.toStdString() == s.translation;
         }
         if (!domains.empty()) {
             const char* domain = domains[static_cast<size_t>(r)].c_str();
-            start = threadSeconds();
+            start = bench::threadCpuSeconds();
             ::bindtextdomain(domain, s.moDir.c_str());
             const char* result = ::dgettext(domain, s.text.c_str());
-            gettext.push_back(threadSeconds() - start);
+            gettext.push_back(bench::threadCpuSeconds() - start);
             right = right && s.translation == result;
         }
     }
@@ -1056,22 +1050,22 @@ void printQtInTurns(const QtCatalog& c)
         QString result;
         kevra.Translate(strings[0], 0, result);
         const auto timeKevra = [&](int) {
-            const double start = threadSeconds();
+            const double start = bench::threadCpuSeconds();
             for (const QString& s : strings) {
                 kevra.Translate(s, 0, result);
                 benchmark::DoNotOptimize(result.constData());
             }
-            return threadSeconds() - start;
+            return bench::threadCpuSeconds() - start;
         };
         const auto timeQt = [&](int) {
-            const double start = threadSeconds();
+            const double start = bench::threadCpuSeconds();
             for (size_t i = 0; i < kRun; ++i) {
                 const Message& m = *picked[i];
                 QString translated = translator.translate(m.context.c_str(), sources[i].c_str(),
                                                           m.comment.empty() ? nullptr : m.comment.c_str());
                 benchmark::DoNotOptimize(translated.constData());
             }
-            return threadSeconds() - start;
+            return bench::threadCpuSeconds() - start;
         };
         printTurns(kind, rounds, kRun, timeKevra, timeQt);
     }
@@ -1251,12 +1245,12 @@ void printFigures()
         std::vector<double> t10, t100;
         size_t memory = 0;
         for (int round = 0; round < 7; ++round) {
-            double start = threadSeconds();
+            double start = bench::threadCpuSeconds();
             { kevra::SubstringIndex index(few, true); benchmark::DoNotOptimize(&index); }
-            t10.push_back(threadSeconds() - start);
-            start = threadSeconds();
+            t10.push_back(bench::threadCpuSeconds() - start);
+            start = bench::threadCpuSeconds();
             kevra::SubstringIndex index(all, true);
-            t100.push_back(threadSeconds() - start);
+            t100.push_back(bench::threadCpuSeconds() - start);
             memory = index.memoryBytes();
         }
         const Spread a = spreadOf(t10), b = spreadOf(t100);

@@ -7,6 +7,7 @@
 // of "a"s ending in "b", which every position of the text starts to match.
 // Its time grows with the text alone, not with the native string's length.
 
+#include "cpu_time.h"
 #include "kevra/core/substring_index.h"
 #include "kevra/core/translation_table.h"
 #include "kevra/translate_reference.h"
@@ -106,13 +107,6 @@ void BM_Translate(benchmark::State& state)
     g_nsPerLookup[{Fast, kind, strings}] = seconds * 1e9 / static_cast<double>(state.iterations());
 }
 
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // The two table sizes in turns, batch by batch, timed by this thread's CPU
 // clock: the ratio then holds even while other programs load the machine.
 std::map<int, double> g_ratio;
@@ -128,12 +122,12 @@ void BM_SizeRatio(benchmark::State& state)
     for (auto _ : state) {
         for (int s = 0; s < 2; ++s) {
             const auto& texts = sizes[s]->texts[kind];
-            const double start = threadSeconds();
+            const double start = bench::threadCpuSeconds();
             for (size_t j = 0; j < texts.size(); ++j) {
                 std::string result = sizes[s]->fast->Translate(texts[(i + j) % texts.size()], 0, 1, kOptions);
                 benchmark::DoNotOptimize(result);
             }
-            seconds[s] += threadSeconds() - start;
+            seconds[s] += bench::threadCpuSeconds() - start;
         }
         i += 7;
     }
@@ -177,10 +171,10 @@ void BM_SubstringWorstCase(benchmark::State& state)
     w->table.Translate("x", 0, 1, options); // builds the indexes outside the timing
     double seconds = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = bench::threadCpuSeconds();
         std::string result = w->table.Translate(w->text, 0, 1, options);
         benchmark::DoNotOptimize(result);
-        seconds += threadSeconds() - start;
+        seconds += bench::threadCpuSeconds() - start;
     }
     state.SetLabel(caseSensitive ? "case-sensitive" : "caseless");
     g_worstSeconds[{length, caseSensitive}] = seconds / static_cast<double>(state.iterations());
@@ -210,18 +204,18 @@ void BM_SubstringLinks(benchmark::State& state)
     for (auto _ : state) {
         kevra::SubstringIndex index(natives, true);
         figures.trieBytes = static_cast<double>(index.memoryBytes());
-        double start = threadSeconds();
+        double start = bench::threadCpuSeconds();
         benchmark::DoNotOptimize(index.bestContainedByLinks(texts[0])); // builds the links
-        figures.buildSeconds += threadSeconds() - start;
+        figures.buildSeconds += bench::threadCpuSeconds() - start;
         figures.linksBytes = static_cast<double>(index.memoryBytes()) - figures.trieBytes;
-        start = threadSeconds();
+        start = bench::threadCpuSeconds();
         for (const std::string& text : texts)
             benchmark::DoNotOptimize(index.bestContained(text));
-        walks += threadSeconds() - start;
-        start = threadSeconds();
+        walks += bench::threadCpuSeconds() - start;
+        start = bench::threadCpuSeconds();
         for (const std::string& text : texts)
             benchmark::DoNotOptimize(index.bestContainedByLinks(text));
-        links += threadSeconds() - start;
+        links += bench::threadCpuSeconds() - start;
         lookups += texts.size();
     }
     figures.buildSeconds /= static_cast<double>(state.iterations());
