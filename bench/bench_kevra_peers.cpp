@@ -470,14 +470,15 @@ int componentMemoryChild(const std::string& file)
 }
 
 // Last-level cache misses per lookup, counted by valgrind's cache simulator:
-// this program run again in the mode below, with and without the lookups.
-double missesPerLookup(const Catalog& c, const char* mode)
+// this program run again with `flag` in `mode`, and in "none-" `mode`, the
+// same run without the lookups.
+double cachegrindMissesPerLookup(const Catalog& c, const char* flag, const std::string& mode)
 {
     static const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const auto count = [&](const char* what) -> double {
-        const std::string out = (c.dir / (std::string("cg.") + what)).string();
+    const auto count = [&](const std::string& what) -> double {
+        const std::string out = (c.dir / ("cg." + what)).string();
         if (runProgram({VALGRIND, "-q", "--tool=cachegrind", "--cache-sim=yes", "--LL=1048576,16,64",
-                        "--cachegrind-out-file=" + out, self, "--count-misses", c.lng, what},
+                        "--cachegrind-out-file=" + out, self, flag, c.lng, what},
                        "/dev/null")
             < 0)
             return -1;
@@ -486,21 +487,23 @@ double missesPerLookup(const Catalog& c, const char* mode)
         while (std::getline(in, line)) {
             if (line.rfind("summary:", 0) != 0)
                 continue;
+            std::istringstream fields(line.substr(8));
             std::vector<double> v;
-            for (size_t at = 8; at < line.size();) {
-                char* end = nullptr;
-                v.push_back(std::strtod(line.c_str() + at, &end));
-                at = static_cast<size_t>(end - line.c_str());
-                if (end == line.c_str() || at >= line.size())
-                    break;
-            }
+            for (double x; fields >> x;)
+                v.push_back(x);
             // Ir I1mr ILmr Dr D1mr DLmr Dw D1mw DLmw
             return v.size() >= 9 ? v[5] + v[8] : -1;
         }
         return -1;
     };
-    const double with = count(mode), without = count((std::string("none-") + mode).c_str());
+    const double with = count(mode), without = count("none-" + mode);
     return with < 0 || without < 0 ? -1 : (with - without) / 100000.0;
+}
+
+// Through the byte API, in the mode below.
+double missesPerLookup(const Catalog& c, const char* mode)
+{
+    return cachegrindMissesPerLookup(c, "--count-misses", mode);
 }
 
 // The child side of missesPerLookup: 100,000 lookups of texts drawn at
@@ -594,34 +597,11 @@ int countApiMisses(const std::string& file, const std::string& mode)
     return sum == 1 ? 2 : 0;
 }
 
-// Last-level cache misses per lookup through the public API (countApiMisses):
-// kind "kevra-hit", "kevra-miss", "qt-hit" or "qt-miss".
+// Through the public API (countApiMisses): kind "kevra-hit", "kevra-miss",
+// "qt-hit" or "qt-miss".
 double apiMissesPerLookup(const Catalog& c, const std::string& kind)
 {
-    static const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const auto count = [&](const std::string& mode) -> double {
-        const std::string out = (c.dir / ("cg." + mode)).string();
-        if (runProgram({VALGRIND, "-q", "--tool=cachegrind", "--cache-sim=yes", "--LL=1048576,16,64",
-                        "--cachegrind-out-file=" + out, self, "--count-api-misses", c.lng, mode},
-                       "/dev/null")
-            < 0)
-            return -1;
-        std::ifstream in(out);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("summary:", 0) != 0)
-                continue;
-            std::istringstream fields(line.substr(8));
-            std::vector<double> v;
-            for (double x; fields >> x;)
-                v.push_back(x);
-            // Ir I1mr ILmr Dr D1mr DLmr Dw D1mw DLmw
-            return v.size() >= 9 ? v[5] + v[8] : -1;
-        }
-        return -1;
-    };
-    const double with = count(kind), without = count("none-" + kind);
-    return with < 0 || without < 0 ? -1 : (with - without) / 100000.0;
+    return cachegrindMissesPerLookup(c, "--count-api-misses", kind);
 }
 
 // Times Kevra and QTranslator by turns, each going first in every other
