@@ -2,37 +2,44 @@
 
 #include "editor/document/word_list.h"
 #include "editor/spelling/dictionary.h"
+#include "kevra/text_codec.h"
 
 #include <optional>
 
 namespace brixo::spelling {
 
-std::vector<WordSpan> misspeltWords(Dictionary& dictionary, const QString& text, const QString& native)
+namespace {
+
+// The native string's words matter only for a word the dictionary does not
+// know, which most cells lack: `nativeWords()` is asked only when one turns up.
+template <typename NativeWords>
+std::vector<WordSpan> unknownWords(Dictionary& dictionary, const QString& text, const NativeWords& nativeWords)
 {
-    // The native string's words matter only for a word the dictionary does
-    // not know, which most cells lack: they are found when one turns up.
     std::vector<WordSpan> wrong;
-    std::optional<QSet<QString>> nativeWords;
     for (WordSpan& word : wordsToCheck(text, {})) {
         if (dictionary.knows(word.word))
             continue;
-        if (!nativeWords)
-            nativeWords = nativeWordSet(native);
-        if (!nativeWords->contains(word.word.toCaseFolded()))
+        if (!nativeWords().contains(word.word.toCaseFolded()))
             wrong.push_back(std::move(word));
     }
     return wrong;
 }
 
+} // namespace
+
+std::vector<WordSpan> misspeltWords(Dictionary& dictionary, const QString& text, const QString& native)
+{
+    std::optional<QSet<QString>> nativeWords;
+    return unknownWords(dictionary, text, [&]() -> const QSet<QString>& {
+        if (!nativeWords)
+            nativeWords = nativeWordSet(native);
+        return *nativeWords;
+    });
+}
+
 QString cellText(std::string_view bytes, kevra::TextEncoding encoding)
 {
-    if (encoding == kevra::TextEncoding::Utf8)
-        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    QString text;
-    text.reserve(qsizetype(bytes.size()));
-    for (const char c : bytes)
-        text += QChar(char16_t(kevra::windows1252ToUnicode(static_cast<unsigned char>(c))));
-    return text;
+    return kevra::decodeText(bytes, encoding);
 }
 
 ListSpelling::ListSpelling(DictionaryChoices choices, QStringList installed)
@@ -43,6 +50,7 @@ ListSpelling::ListSpelling(DictionaryChoices choices, QStringList installed)
 void ListSpelling::follow(const WordList& words, kevra::TextEncoding encoding)
 {
     encoding_ = encoding;
+    nativeWords_.clear();
     dictionaries_.assign(size_t(words.languageCount()), nullptr);
     for (int i = 0; i < words.languageCount(); ++i) {
         const QString name = dictionaryForLanguage(cellText(words.languageName(i), encoding), choices_, installed_);
@@ -73,9 +81,19 @@ std::vector<QString> ListSpelling::misspelt(int language, std::string_view nativ
     if (!d || translation.empty() || native.empty())
         return {};
     std::vector<QString> words;
-    for (WordSpan& span : misspeltWords(*d, cellText(translation, encoding_), cellText(native, encoding_)))
+    for (WordSpan& span : unknownWords(*d, cellText(translation, encoding_), [&]() -> const QSet<QString>& { return nativeWordsOf(native); }))
         words.push_back(std::move(span.word));
     return words;
+}
+
+const QSet<QString>& ListSpelling::nativeWordsOf(std::string_view native) const
+{
+    if (const auto it = nativeWords_.find(native); it != nativeWords_.end())
+        return it->second;
+    constexpr size_t kNatives = 4096; // then start again rather than grow
+    if (nativeWords_.size() >= kNatives)
+        nativeWords_.clear();
+    return nativeWords_.emplace(std::string(native), nativeWordSet(cellText(native, encoding_))).first->second;
 }
 
 } // namespace brixo::spelling

@@ -8,7 +8,10 @@
 #include "editor/spelling/spelling_words.h"
 #include "kevra/core/codepage.h"
 
+#include <QSet>
 #include <QString>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -49,10 +52,19 @@ public:
     std::vector<QString> misspelt(int language, std::string_view native, std::string_view translation) const;
 
 private:
+    // The words of a native string, kept: a row's translations into several
+    // languages share it, and the grid asks about a screen's rows column by
+    // column as often as row by row.
+    const QSet<QString>& nativeWordsOf(std::string_view native) const;
+
     DictionaryChoices choices_;
     QStringList installed_;
     kevra::TextEncoding encoding_ = kevra::TextEncoding::Utf8;
     std::vector<Dictionary*> dictionaries_;
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    mutable std::unordered_map<std::string, QSet<QString>, Hash, std::equal_to<>> nativeWords_;
 };
 
 } // namespace brixo::spelling

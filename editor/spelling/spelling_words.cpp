@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <numeric>
+
 namespace brixo::spelling {
 
 namespace {
@@ -45,6 +47,12 @@ void blankPlaceholders(QString& text)
 // each of its characters where it stood in the original.
 QString withoutAccelerators(const QString& text, std::vector<qsizetype>& from)
 {
+    if (!text.contains(u'&')) {
+        // most texts have none: each character stands where it stood
+        from.resize(size_t(text.size()) + 1);
+        std::iota(from.begin(), from.end(), qsizetype(0));
+        return text;
+    }
     QString out;
     out.reserve(text.size());
     from.clear();
@@ -60,7 +68,7 @@ QString withoutAccelerators(const QString& text, std::vector<qsizetype>& from)
     return out;
 }
 
-bool worthJudging(const QString& word)
+bool worthJudging(QStringView word)
 {
     qsizetype letters = 0;
     for (const QChar c : word) {
@@ -95,8 +103,11 @@ std::vector<WordSpan> wordsToCheck(const QString& text, const QSet<QString>& nat
     const QString plain = withoutAccelerators(masked, from);
     std::vector<WordSpan> words;
     forEachWord(plain, [&](qsizetype start, qsizetype end) {
-        QString word = plain.mid(start, end - start);
-        if (!worthJudging(word) || nativeWords.contains(word.toCaseFolded()))
+        const QStringView view = QStringView(plain).mid(start, end - start);
+        if (!worthJudging(view))
+            return;
+        QString word = view.toString();
+        if (!nativeWords.isEmpty() && nativeWords.contains(word.toCaseFolded()))
             return;
         const qsizetype first = from[size_t(start)];
         const qsizetype last = from[size_t(end - 1)];
