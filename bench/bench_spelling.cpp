@@ -1,5 +1,6 @@
 // What spelling marks cost the window: drawing a screen of cells whose
-// words a dictionary judges, against the same screen without the marks, as
+// words a dictionary judges, against drawing another new screen without the
+// marks (both laid out and shaped for the first time), as
 // a share of opening the list with the marks (load, first screen, and the
 // first use of the dictionaries, which the first open pays once).
 //
@@ -129,14 +130,21 @@ void BM_SpellingMarksOnAScreen(benchmark::State& state)
             continue;
         }
         open.push_back(o);
-        // a screen further down, never drawn before: nothing remembered
-        page += 37;
-        const int rows = form.RzListView2->viewport()->height() / std::max(1, form.RzListView2->sizeHintForRow(0));
-        form.RzListView2->scrollTo(form.stringsModel()->index(std::min(page * rows, kRows - 1), 0),
-                                   QAbstractItemView::PositionAtTop);
+        // Two screens further down, never drawn before, nothing remembered:
+        // one drawn with the marks, the other without. Both pay for laying
+        // out and shaping rows never shown; the marks are the difference.
+        const auto scrollToNewScreen = [&] {
+            page += 37;
+            const int rows =
+                form.RzListView2->viewport()->height() / std::max(1, form.RzListView2->sizeHintForRow(0));
+            form.RzListView2->scrollTo(form.stringsModel()->index(std::min(page * rows, kRows - 1), 0),
+                                       QAbstractItemView::PositionAtTop);
+        };
+        scrollToNewScreen();
         form.spelling().setChoices(form.spelling().choices()); // forgets what it judged
         marked.push_back(bench::processCpuTimed(settle));
         form.spelling().setEnabled(false);
+        scrollToNewScreen();
         plain.push_back(bench::processCpuTimed(settle));
     }
     const double cost = median(marked) - median(plain);
