@@ -31,7 +31,17 @@ TEST(TsvFormat, EscapesEveryByteClass)
     }
 }
 
-TEST(TsvFormat, EveryByteAnywhereInALongCellEscapesAsOnItsOwn)
+// Each test below runs once per width of step that putEscaped can take
+// (the widest this processor has, and the narrower ones of others).
+class EscapeWidths : public testing::TestWithParam<EscapeWidth> {
+protected:
+    void SetUp() override { setEscapeWidthForTesting(GetParam()); }
+    void TearDown() override { setEscapeWidthForTesting(EscapeWidth::Widest); }
+};
+INSTANTIATE_TEST_SUITE_P(TsvFormat, EscapeWidths,
+                         testing::Values(EscapeWidth::Widest, EscapeWidth::Sixteen, EscapeWidth::Plain));
+
+TEST_P(EscapeWidths, EveryByteAnywhereInALongCellEscapesAsOnItsOwn)
 {
     // Long cells are looked at many bytes a step: each byte value at the
     // first, middle and last places of such a step, and after it.
@@ -65,7 +75,7 @@ void expectPiecewise(const std::vector<std::string>& pieces, const Escape& escap
     }
 }
 
-TEST(TsvFormat, RunsOfEveryKindEscapeAsTheirBytesOneByOne)
+TEST_P(EscapeWidths, RunsOfEveryKindEscapeAsTheirBytesOneByOne)
 {
     // Texts in other scripts are runs of bytes from 0x80 escaped many at a
     // step: runs of each kind, of every length, meeting anywhere.

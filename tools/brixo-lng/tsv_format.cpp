@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace brixo::lng {
@@ -119,15 +119,88 @@ __attribute__((target("ssse3"))) char* putEscapedShuffled(char* to, std::string_
     }
     return to;
 }
+
+// The same sixteen bytes a step with AVX-512: each byte spread over the four
+// places of its \xHH form, then the places a plain byte does not use
+// squeezed out; the tail of a cell read under a mask rather than copied.
+#define BRIXO_WIDE_ESCAPES_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi2,popcnt"
+
+struct Spread {
+    alignas(64) unsigned char byteOf[64]; // place i shows byte i / 4
+    Spread()
+    {
+        for (unsigned char i = 0; i < 64; ++i)
+            byteOf[i] = i / 4;
+    }
+};
+const Spread kSpread;
+
+__attribute__((target(BRIXO_WIDE_ESCAPES_TARGET))) char* putEscapedWide(char* to, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
+    const __m512i spread = _mm512_load_si512(kSpread.byteOf);
+    const __m512i nibble = _mm512_set1_epi8(0x0F), nine = _mm512_set1_epi8(9), zero = _mm512_set1_epi8('0'),
+                  letters = _mm512_set1_epi8('a' - '0' - 10);
+    constexpr uint64_t kFirst = 0x1111111111111111u; // the first place of each form
+    constexpr uint64_t kSecond = kFirst << 1, kLast = kFirst << 3;
+    while (p < end) {
+        const auto n = static_cast<unsigned>(std::min<size_t>(static_cast<size_t>(end - p), 16));
+        const auto present = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n));
+        const __m128i v = _mm_maskz_loadu_epi8(present, p);
+        const __mmask16 high = _mm_movepi8_mask(v);
+        // Signed bytes: below 0x20 holds the controls and every byte from 0x80.
+        const __mmask16 special = present
+                                  & ((_mm_cmplt_epi8_mask(v, space) & ~high) | _mm_cmpeq_epi8_mask(v, del)
+                                     | _mm_cmpeq_epi8_mask(v, backslash));
+        if (special) {
+            for (unsigned i = 0; i < n; ++i)
+                to = putEscapedByte(to, static_cast<unsigned char>(p[i]));
+        } else if (!high) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+            to += n;
+        } else {
+            const __m512i wide = _mm512_maskz_permutexvar_epi8(~uint64_t(0), spread, _mm512_zextsi128_si512(v));
+            // the third place the high nibble's digit, the fourth the low one's
+            const __m512i digit = _mm512_mask_blend_epi8(kLast, _mm512_and_si512(_mm512_srli_epi16(wide, 4), nibble),
+                                                         _mm512_and_si512(wide, nibble));
+            __m512i form = _mm512_add_epi8(
+                _mm512_add_epi8(digit, zero),
+                _mm512_maskz_mov_epi8(_mm512_cmpgt_epi8_mask(digit, nine), letters));
+            form = _mm512_mask_mov_epi8(form, kSecond, _mm512_set1_epi8('x'));
+            const uint64_t highFirst = _pdep_u64(high, kFirst);
+            // the first place: the byte itself, or the backslash of its form
+            form = _mm512_mask_mov_epi8(form, kFirst & ~highFirst, wide);
+            form = _mm512_mask_mov_epi8(form, highFirst, _mm512_set1_epi8('\\'));
+            const uint64_t keep = _pdep_u64(present, kFirst) | highFirst * 14;
+            _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(keep, form));
+            to += _mm_popcnt_u64(keep);
+        }
+        p += n;
+    }
+    return to;
+}
 #endif
 
+EscapeWidth escapeWidth = EscapeWidth::Widest;
+
 } // namespace
+
+void setEscapeWidthForTesting(EscapeWidth width)
+{
+    escapeWidth = width;
+}
 
 char* putEscaped(char* to, std::string_view bytes)
 {
 #ifdef BRIXO_SHUFFLED_ESCAPES
+    static const bool wide = __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw")
+                          && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles)
+    if (wide && escapeWidth == EscapeWidth::Widest)
+        return putEscapedWide(to, bytes);
+    if (shuffles && escapeWidth != EscapeWidth::Plain)
         return putEscapedShuffled(to, bytes);
 #endif
     const char* p = bytes.data();
