@@ -1,5 +1,6 @@
 #include "kevra/core/utf8_check.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -130,6 +131,109 @@ __attribute__((target("avx2"))) bool checkAvx2(const unsigned char* p, size_t n)
     return checker.valid();
 }
 
+// The same classification 64 bytes at a time with AVX-512 (the tables
+// repeated in each 16-byte lane, the bytes before taken across the blocks by
+// one permute).
+#define KEVRA_UTF8_AVX512_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi,bmi2"
+#define KEVRA_TABLE64(...) _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(__VA_ARGS__))
+
+struct Before {
+    alignas(64) unsigned char at[3][64]; // at[n - 1][i]: where the byte n places before byte i is
+    Before()
+    {
+        for (int n = 1; n <= 3; ++n)
+            for (int i = 0; i < 64; ++i)
+                at[n - 1][i] = static_cast<unsigned char>(64 - n + i); // from 64 on: the block itself
+    }
+};
+const Before kBefore;
+
+struct Avx512Checker {
+    __m512i error, previous, incomplete;
+    __m512i before1, before2, before3;
+
+    __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) Avx512Checker()
+        : error(_mm512_setzero_si512()), previous(_mm512_setzero_si512()), incomplete(_mm512_setzero_si512()),
+          before1(_mm512_load_si512(kBefore.at[0])), before2(_mm512_load_si512(kBefore.at[1])),
+          before3(_mm512_load_si512(kBefore.at[2]))
+    {
+    }
+
+    __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) static __m512i high(__m512i x)
+    {
+        return _mm512_and_si512(_mm512_srli_epi16(x, 4), _mm512_set1_epi8(0x0F));
+    }
+
+    __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) void block(__m512i input)
+    {
+        if (_mm512_movepi8_mask(input) == 0) {
+            error = _mm512_or_si512(error, incomplete);
+            incomplete = _mm512_setzero_si512();
+            previous = input;
+            return;
+        }
+        const __m512i prev1 = _mm512_permutex2var_epi8(previous, before1, input);
+        const __m512i byte1High = _mm512_shuffle_epi8(
+            KEVRA_TABLE64(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+                          kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+                          kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4),
+            high(prev1));
+        constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
+        const __m512i byte1Low = _mm512_shuffle_epi8(
+            KEVRA_TABLE64(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+                          kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
+                          kLarge | kSurrogate, kLarge, kLarge),
+            _mm512_and_si512(prev1, _mm512_set1_epi8(0x0F)));
+        constexpr char kCont = kTooLong | kOverlong2 | kTwoConts;
+        const __m512i byte2High = _mm512_shuffle_epi8(
+            KEVRA_TABLE64(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+                          kCont | kOverlong3 | kTooLarge1000 | kOverlong4, kCont | kOverlong3 | kTooLarge,
+                          kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge, kTooShort, kTooShort,
+                          kTooShort, kTooShort),
+            high(input));
+        const __m512i special = _mm512_and_si512(_mm512_and_si512(byte1High, byte1Low), byte2High);
+        const __m512i third = _mm512_subs_epu8(_mm512_permutex2var_epi8(previous, before2, input),
+                                               _mm512_set1_epi8(char(0xE0 - 0x80)));
+        const __m512i fourth = _mm512_subs_epu8(_mm512_permutex2var_epi8(previous, before3, input),
+                                                _mm512_set1_epi8(char(0xF0 - 0x80)));
+        const __m512i must = _mm512_and_si512(_mm512_or_si512(third, fourth), _mm512_set1_epi8(char(0x80)));
+        error = _mm512_or_si512(error, _mm512_xor_si512(must, special));
+        // A lead in the last three bytes that its length carries past the block.
+        __m512i most = _mm512_set1_epi8(char(255));
+        most = _mm512_mask_mov_epi8(most, uint64_t(1) << 61, _mm512_set1_epi8(char(0xF0 - 1)));
+        most = _mm512_mask_mov_epi8(most, uint64_t(1) << 62, _mm512_set1_epi8(char(0xE0 - 1)));
+        most = _mm512_mask_mov_epi8(most, uint64_t(1) << 63, _mm512_set1_epi8(char(0xC0 - 1)));
+        incomplete = _mm512_subs_epu8(input, most);
+        previous = input;
+    }
+
+    __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) bool valid() const
+    {
+        return _mm512_test_epi8_mask(_mm512_or_si512(error, incomplete), _mm512_or_si512(error, incomplete)) == 0;
+    }
+};
+
+__attribute__((target(KEVRA_UTF8_AVX512_TARGET))) bool checkAvx512(const unsigned char* p, size_t n)
+{
+    Avx512Checker checker;
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64)
+        checker.block(_mm512_loadu_si512(p + i));
+    if (i < n) // the tail, padded with ASCII (which ends any sequence)
+        checker.block(_mm512_maskz_loadu_epi8(_bzhi_u64(~uint64_t(0), n - i), p + i));
+    return checker.valid();
+}
+
+Utf8CheckWidth checkWidth = Utf8CheckWidth::Widest;
+
+bool avx512Available()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                               && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")
+                               && __builtin_cpu_supports("bmi2");
+    return available;
+}
+
 } // namespace
 
 bool wideUtf8CheckAvailable()
@@ -140,7 +244,14 @@ bool wideUtf8CheckAvailable()
 
 bool isValidUtf8Wide(const unsigned char* p, size_t n)
 {
+    if (checkWidth == Utf8CheckWidth::Widest && avx512Available())
+        return checkAvx512(p, n);
     return checkAvx2(p, n);
+}
+
+void setUtf8CheckWidthForTesting(Utf8CheckWidth width)
+{
+    checkWidth = width;
 }
 
 #else
@@ -149,6 +260,8 @@ bool wideUtf8CheckAvailable()
 {
     return false;
 }
+
+void setUtf8CheckWidthForTesting(Utf8CheckWidth) {}
 
 bool isValidUtf8Wide(const unsigned char*, size_t)
 {

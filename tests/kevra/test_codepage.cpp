@@ -1,4 +1,5 @@
 #include "kevra/core/codepage.h"
+#include "kevra/core/utf8_check.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validity,
                                          Utf8Case{"eight ok" "\xE9" "eight ok", false},
                                          Utf8Case{"\x80", false}));
 
-TEST(Utf8Validity, AgreesWithDecodingOnGeneratedBytes)
+// Run once per width of step the wide check can take: the widest this
+// processor has, and the narrower one of others.
+class Utf8CheckWidths : public testing::TestWithParam<Utf8CheckWidth> {
+protected:
+    void SetUp() override { setUtf8CheckWidthForTesting(GetParam()); }
+    void TearDown() override { setUtf8CheckWidthForTesting(Utf8CheckWidth::Widest); }
+};
+INSTANTIATE_TEST_SUITE_P(Utf8Validity, Utf8CheckWidths,
+                         testing::Values(Utf8CheckWidth::Widest, Utf8CheckWidth::Avx2));
+
+TEST_P(Utf8CheckWidths, AgreesWithDecodingOnGeneratedBytes)
 {
     // Sequences, good and bad, at every distance from the runs of plain
     // bytes that the check skips in blocks.
