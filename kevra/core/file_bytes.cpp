@@ -99,7 +99,7 @@ ByteBuffer readIntoBuffer(const Fd& fd, const struct stat& st, const BytesArrive
 // Hands a file's `total` bytes to `window` a window at a time, each read
 // into one buffer that stays in the processor's cache, from where the
 // window before asked; a window that asks for no progress gets a larger one.
-void readWindows(const Fd& fd, size_t total, const WindowArrived& window)
+void readWindows(int fd, size_t total, const WindowArrived& window)
 {
     constexpr size_t kWindow = 256 << 10;
     size_t room = std::min(kWindow, total);
@@ -108,7 +108,7 @@ void readWindows(const Fd& fd, size_t total, const WindowArrived& window)
         const size_t want = std::min(room, total - offset);
         for (size_t got = 0; got < want;) {
             const size_t n = readRetrying([&] {
-                return ::pread(fd.get(), buffer.get() + got, want - got, static_cast<off_t>(offset + got));
+                return ::pread(fd, buffer.get() + got, want - got, static_cast<off_t>(offset + got));
             });
             if (n == 0)
                 throw IoError(io_text::ReadBeyondEnd); // shortened since it was mapped
@@ -191,8 +191,38 @@ ByteBuffer mapFileBuffer(const std::string& path, const WindowArrived& window)
     if (::fstat(fd.get(), &now) != 0 || !sameFile(st, now))
         return read(now);
     if (window)
-        readWindows(fd, size, window);
+        readWindows(fd.get(), size, window);
     return buffer;
+}
+
+WindowedFile::WindowedFile(const std::string& path) : opened_(std::make_unique<struct stat>())
+{
+    fd_ = openForReading(path, *opened_);
+    regular_ = S_ISREG(opened_->st_mode) && static_cast<unsigned long long>(opened_->st_size) <= SIZE_MAX;
+    size_ = regular_ ? static_cast<size_t>(opened_->st_size) : 0;
+}
+
+WindowedFile::~WindowedFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void WindowedFile::read(const WindowArrived& window) const
+{
+    const auto changed = [&] {
+        struct stat now {};
+        return ::fstat(fd_, &now) != 0 || !sameFile(*opened_, now);
+    };
+    try {
+        readWindows(fd_, size_, window);
+    } catch (const IoError&) {
+        if (changed()) // a shortened file ends a read early
+            throw IoError(io_text::ChangedWhileRead);
+        throw;
+    }
+    if (changed())
+        throw IoError(io_text::ChangedWhileRead);
 }
 
 void setBetweenOpenAndMapForTesting(std::function<void()> hook)

@@ -4,8 +4,11 @@
 #include "kevra/core/byte_sink.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct stat;
 
 namespace kevra {
 
@@ -45,6 +48,31 @@ using WindowArrived = std::function<size_t(const char* data, size_t offset, size
 // shortened while its windows are read.
 constexpr size_t kMapFrom = size_t(256) << 10;
 ByteBuffer mapFileBuffer(const std::string& path, const WindowArrived& window = {});
+// A file opened for a reader that goes over it more than once and keeps
+// none of its bytes (a dump of a large list): each pass sees all its bytes
+// through a window, as mapFileBuffer's `window` does, so no memory the size
+// of the file is ever taken. The constructor throws IoError as a read does.
+class WindowedFile {
+public:
+    explicit WindowedFile(const std::string& path);
+    ~WindowedFile();
+    WindowedFile(const WindowedFile&) = delete;
+    WindowedFile& operator=(const WindowedFile&) = delete;
+
+    // Only a regular file can be read again (a pipe gives its bytes once).
+    bool regular() const { return regular_; }
+    size_t size() const { return size_; }
+    // One pass over a regular file. IoError when a read fails, and
+    // ChangedWhileRead when the file changed since it was opened.
+    void read(const WindowArrived& window) const;
+
+private:
+    int fd_ = -1;
+    bool regular_ = false;
+    size_t size_ = 0;
+    std::unique_ptr<struct stat> opened_;
+};
+
 // Test hook: runs in mapFileBuffer after the file was opened and looked at,
 // before it is mapped. Empty switches it off.
 void setBetweenOpenAndMapForTesting(std::function<void()> hook);

@@ -19,6 +19,7 @@ inline constexpr const char* ReadBeyondEnd = "Read beyond end of file";
 inline constexpr const char* AccessDenied = "File access denied";
 inline constexpr const char* DiskFull = "Disk full";
 inline constexpr const char* IoFailure = "Input/output error";
+inline constexpr const char* ChangedWhileRead = "The file changed while it was read";
 } // namespace io_text
 
 } // namespace kevra

@@ -1,12 +1,16 @@
 #include "tools/brixo-lng/cli.h"
+#include "tools/brixo-lng/list_rows.h"
 #include "tools/brixo-lng/text_cells.h"
 #include "tools/brixo-lng/tsv_format.h"
 #include "tools/brixo-lng/tsv_text.h"
+
+#include "kevra/core/io_error.h"
 
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 using namespace brixo::lng;
@@ -108,6 +112,8 @@ TEST(TsvFormat, DumpsALargeListInPiecesAsTheWholeText)
         }
         contents.rows.push_back(row);
     }
+    // A row longer than the window the file is read through.
+    contents.rows[30000][1] = std::string(700 << 10, 'x') + "\xd0\x96";
     TempDir dir;
     const std::string list = dir.write("list.lng", kevra::serializeWordList(contents));
     for (const bool text : {false, true}) {
@@ -119,6 +125,53 @@ TEST(TsvFormat, DumpsALargeListInPiecesAsTheWholeText)
         const std::string whole = text ? wordListToTextTsv(contents) : wordListToTsv(contents);
         ASSERT_GT(whole.size(), size_t(2) << 20);
         EXPECT_TRUE(out == whole) << "--utf8: " << text;
+    }
+}
+
+TEST(TsvFormat, DumpOfAListThatIsNotWholePrintsNothing)
+{
+    // A large list is laid out before anything is printed, wherever it ends.
+    kevra::WordListContents contents{{"DE"}, {}};
+    for (int r = 0; r < 20000; ++r)
+        contents.rows.push_back({"text " + std::to_string(r), "Text \xc3\xa4 " + std::to_string(r)});
+    const std::string bytes = kevra::serializeWordList(contents);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut in the count", bytes.substr(0, 2)},
+        {"cut in a name", bytes.substr(0, 9)},
+        {"cut in the last row's text", bytes.substr(0, bytes.size() - 3)},
+        {"cut between the cells of a row", bytes.substr(0, bytes.size() - 4 - 15)},
+        {"bytes after the last row", bytes + "\x01\x00"},
+        {"empty", ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string list = dir.write("list.lng", c.bytes);
+        std::string out, err;
+        EXPECT_EQ(runCli({"brixo-lng", "dump", list}, out, err), 1) << c.what;
+        EXPECT_EQ(out, "") << c.what;
+        EXPECT_EQ(err, "brixo-lng: " + list + ": Read beyond end of file\n") << c.what;
+    }
+}
+
+TEST(TsvFormat, ListRowsNoticeAFileChangedBetweenLayoutAndRows)
+{
+    kevra::WordListContents contents{{"DE"}, {{"Yes", "Ja"}, {"No", "Nein"}}};
+    TempDir dir;
+    const std::string list = dir.write("list.lng", kevra::serializeWordList(contents));
+    ListRows rows(list);
+    contents.rows[1][1] = "Nie"; // shorter: the rows of the layout no longer fit it
+    {
+        std::ofstream rewrite(list, std::ios::binary | std::ios::trunc); // in place, as cp does
+        rewrite << kevra::serializeWordList(contents);
+    }
+    try {
+        rows.forEachRow([](const std::string_view*) {});
+        FAIL() << "no error";
+    } catch (const kevra::IoError& e) {
+        EXPECT_EQ(std::string(e.what()), list + ": The file changed while it was read");
     }
 }
 

@@ -5,6 +5,7 @@
 // other byte that is not printable ASCII; and the lines-and-cells layout.
 
 #include "editor/document/formats/chunked_output.h"
+#include "tools/brixo-lng/list_rows.h"
 
 #include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
@@ -101,45 +102,43 @@ void appendTsvLines(std::string& out, std::string_view mark, const kevra::WordLi
     }
 }
 
-// The same lines for a word list laid out in its file's bytes, handed to
-// `sink` about a megabyte at a time: a dump never holds its whole text.
-// put(to, bytes) writes one cell at `to`, given room for kMostEscapedBytes
-// per byte and kPutSlack, and returns its end.
+// The same lines for a word list read row by row, handed to `sink` about a
+// megabyte at a time: a dump never holds its whole text. put(to, bytes)
+// writes one cell at `to`, given room for kMostEscapedBytes per byte and
+// kPutSlack, and returns its end.
 template <typename PutCell>
-void writeTsvLines(kevra::ByteSink& sink, std::string_view mark, const kevra::WordListLayout& layout,
-                   const PutCell& put)
+void writeTsvLines(kevra::ByteSink& sink, std::string_view mark, ListRows& list, const PutCell& put)
 {
     formats::ChunkedBytes out(sink);
     // The mark is written as it is: it needs no escape.
     size_t names = 0;
-    for (const auto& name : layout.languages)
+    for (const auto& name : list.languages())
         names += 1 + name.size() * kMostEscapedBytes;
     {
         char* to = out.room(mark.size() + names + 1 + kPutSlack);
         to = std::copy(mark.begin(), mark.end(), to);
-        for (const auto& name : layout.languages) {
+        for (const auto& name : list.languages()) {
             *to++ = '\t';
             to = put(to, name);
         }
         *to++ = '\n';
         out.done(to);
     }
-    const size_t cells = layout.cellsPerRow();
-    for (size_t first = 0; first < layout.cells.size(); first += cells) {
-        const char* const* row = layout.cells.data() + first;
+    const size_t cells = list.cellsPerRow();
+    list.forEachRow([&](const std::string_view* row) {
         size_t most = cells + kPutSlack;
         for (size_t c = 0; c < cells; ++c)
-            most += kevra::cellAt(row[c]).size() * kMostEscapedBytes;
+            most += row[c].size() * kMostEscapedBytes;
         char* to = out.room(most);
         for (size_t c = 0; c < cells; ++c) {
             if (c > 0)
                 *to++ = '\t';
-            to = put(to, kevra::cellAt(row[c]));
+            to = put(to, row[c]);
         }
         *to++ = '\n';
         out.done(to);
         out.itemEnded();
-    }
+    });
     out.finish();
 }
 

@@ -1,5 +1,5 @@
 #include "tools/brixo-lng/commands.h"
-#include "tools/brixo-lng/file_access.h"
+#include "tools/brixo-lng/list_rows.h"
 #include "tools/brixo-lng/options.h"
 #include "tools/brixo-lng/tsv_format.h"
 #include "tools/brixo-lng/tsv_text.h"
@@ -27,18 +27,13 @@ Command dumpCommand()
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--utf8"}});
             a.expectOperands({"FILE"}, 1);
-            // The list is read and laid out whole first; its cells are then
-            // escaped where they stand and written a piece at a time.
-            struct Input {
-                kevra::ByteBuffer bytes;
-                kevra::WordListLayout layout;
-            };
-            auto input = std::make_shared<Input>();
-            readLayout(a.operands[0], input->bytes, input->layout);
+            // The list is laid out whole first (a damaged one prints
+            // nothing); its rows are then escaped and written a piece at a time.
+            auto list = std::make_shared<ListRows>(a.operands[0]);
             if (a.has("--utf8"))
-                out.stream = [input](kevra::ByteSink& sink) { writeTextTsv(input->layout, sink); };
+                out.stream = [list](kevra::ByteSink& sink) { writeTextTsv(*list, sink); };
             else
-                out.stream = [input](kevra::ByteSink& sink) { writeTsv(input->layout, sink); };
+                out.stream = [list](kevra::ByteSink& sink) { writeTsv(*list, sink); };
         },
     };
 }

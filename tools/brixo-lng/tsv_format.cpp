@@ -271,9 +271,9 @@ std::string wordListToTsv(const kevra::WordListContents& contents)
     return out;
 }
 
-void writeTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink)
+void writeTsv(ListRows& list, kevra::ByteSink& sink)
 {
-    writeTsvLines(sink, "#", layout, putEscaped);
+    writeTsvLines(sink, "#", list, putEscaped);
 }
 
 kevra::WordListContents wordListFromTsv(std::string_view text)

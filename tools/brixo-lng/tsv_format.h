@@ -2,6 +2,7 @@
 
 #include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
+#include "tools/brixo-lng/list_rows.h"
 
 #include <string>
 #include <string_view>
@@ -28,9 +29,9 @@ std::string unescapeCell(std::string_view text);
 // The word list as escaped TSV: "#" and a TAB before each language name on
 // the first line, then one line per row. Every line ends with LF.
 std::string wordListToTsv(const kevra::WordListContents& contents);
-// The same for a word list laid out in its file's bytes, written to `sink`
+// The same for a word list read row by row (ListRows), written to `sink`
 // in pieces.
-void writeTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink);
+void writeTsv(ListRows& list, kevra::ByteSink& sink);
 
 // Reads the text form back. A final LF is optional. Throws CliError naming the
 // line on a wrong cell count or a bad escape.

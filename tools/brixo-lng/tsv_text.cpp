@@ -25,13 +25,13 @@ std::string wordListToTextTsv(const kevra::WordListContents& contents)
     return out;
 }
 
-void writeTextTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink)
+void writeTextTsv(ListRows& list, kevra::ByteSink& sink)
 {
     // Every cell of a UTF-8 list is valid UTF-8: that is what makes it one.
-    if (formats::listEncoding(layout) == kevra::TextEncoding::Utf8)
-        writeTsvLines(sink, "#", layout, putUtf8CellText);
+    if (list.encoding() == kevra::TextEncoding::Utf8)
+        writeTsvLines(sink, "#", list, putUtf8CellText);
     else
-        writeTsvLines(sink, kWindows1252Mark, layout, [](char* to, std::string_view cell) {
+        writeTsvLines(sink, kWindows1252Mark, list, [](char* to, std::string_view cell) {
             return putCellText(to, cell, kevra::TextEncoding::Windows1252);
         });
 }

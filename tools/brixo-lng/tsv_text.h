@@ -9,6 +9,7 @@
 
 #include "kevra/core/byte_sink.h"
 #include "kevra/core/wordlist_file.h"
+#include "tools/brixo-lng/list_rows.h"
 
 #include <string>
 #include <string_view>
@@ -16,9 +17,9 @@
 namespace brixo::lng {
 
 std::string wordListToTextTsv(const kevra::WordListContents& contents);
-// The same for a word list laid out in its file's bytes, written to `sink`
+// The same for a word list read row by row (ListRows), written to `sink`
 // in pieces.
-void writeTextTsv(const kevra::WordListLayout& layout, kevra::ByteSink& sink);
+void writeTextTsv(ListRows& list, kevra::ByteSink& sink);
 
 // Throws CliError naming the line on a wrong cell count, a bad escape or
 // text the encoding cannot hold.
