@@ -279,8 +279,9 @@ TEST_F(AutoReload, ObjectsDestroyedBeforeAReloadAreForgotten)
     save(exampleWith("Fichero", "Open?"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == "Fichero"; }, kPatienceMs));
     for (int i = 1; i < 200; ++i) {
-        if (i % 3)
+        if (i % 3) {
             EXPECT_EQ(labels[i]->text(), i % 2 ? "Fichero" : "Abrir") << i;
+        }
     }
     kevra.SetLanguage(1);
     EXPECT_EQ(labels[1]->text(), "Bestand");
