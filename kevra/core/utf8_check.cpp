@@ -29,8 +29,31 @@ constexpr char kTooLarge1000 = 1 << 6;
 constexpr char kOverlong4 = 1 << 6;
 constexpr char kTwoConts = char(1 << 7);
 constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
+constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
+constexpr char kCont = kTooLong | kOverlong2 | kTwoConts;
 
-#define KEVRA_TABLE16(...) _mm256_setr_epi8(__VA_ARGS__, __VA_ARGS__)
+// The three tables, by the high nibble of the byte before, its low nibble,
+// and the high nibble of the byte itself.
+struct alignas(16) Table {
+    char bits[16];
+};
+constexpr Table kByte1High{{kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+                            kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+                            kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4}};
+constexpr Table kByte1Low{{kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+                           kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
+                           kLarge | kSurrogate, kLarge, kLarge}};
+constexpr Table kByte2High{{kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+                            kCont | kOverlong3 | kTooLarge1000 | kOverlong4, kCont | kOverlong3 | kTooLarge,
+                            kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge, kTooShort, kTooShort,
+                            kTooShort, kTooShort}};
+
+inline __m128i tableOf(const Table& t)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(t.bits));
+}
+
+#define KEVRA_TABLE32(t) _mm256_broadcastsi128_si256(tableOf(t))
 
 __attribute__((target("avx2"))) inline __m256i nibbleHigh(__m256i x)
 {
@@ -65,22 +88,13 @@ struct Avx2Checker {
         }
         const __m256i prev1 = before<1>(input, previous);
         const __m256i byte1High = _mm256_shuffle_epi8(
-            KEVRA_TABLE16(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
-                          kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-                          kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4),
+            KEVRA_TABLE32(kByte1High),
             nibbleHigh(prev1));
-        constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
         const __m256i byte1Low = _mm256_shuffle_epi8(
-            KEVRA_TABLE16(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
-                          kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
-                          kLarge | kSurrogate, kLarge, kLarge),
+            KEVRA_TABLE32(kByte1Low),
             _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
-        constexpr char kCont = kTooLong | kOverlong2 | kTwoConts;
         const __m256i byte2High = _mm256_shuffle_epi8(
-            KEVRA_TABLE16(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-                          kCont | kOverlong3 | kTooLarge1000 | kOverlong4, kCont | kOverlong3 | kTooLarge,
-                          kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge, kTooShort, kTooShort,
-                          kTooShort, kTooShort),
+            KEVRA_TABLE32(kByte2High),
             nibbleHigh(input));
         const __m256i special = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
         // The second byte after a three- or four-byte lead, and the third
@@ -135,7 +149,7 @@ __attribute__((target("avx2"))) bool checkAvx2(const unsigned char* p, size_t n)
 // repeated in each 16-byte lane, the bytes before taken across the blocks by
 // one permute).
 #define KEVRA_UTF8_AVX512_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi,bmi2"
-#define KEVRA_TABLE64(...) _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(__VA_ARGS__))
+#define KEVRA_TABLE64(t) _mm512_maskz_broadcast_i32x4(0xFFFF, tableOf(t))
 
 struct Before {
     alignas(64) unsigned char at[3][64]; // at[n - 1][i]: where the byte n places before byte i is
@@ -174,22 +188,13 @@ struct Avx512Checker {
         }
         const __m512i prev1 = _mm512_permutex2var_epi8(previous, before1, input);
         const __m512i byte1High = _mm512_shuffle_epi8(
-            KEVRA_TABLE64(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
-                          kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-                          kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4),
+            KEVRA_TABLE64(kByte1High),
             high(prev1));
-        constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
         const __m512i byte1Low = _mm512_shuffle_epi8(
-            KEVRA_TABLE64(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
-                          kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
-                          kLarge | kSurrogate, kLarge, kLarge),
+            KEVRA_TABLE64(kByte1Low),
             _mm512_and_si512(prev1, _mm512_set1_epi8(0x0F)));
-        constexpr char kCont = kTooLong | kOverlong2 | kTwoConts;
         const __m512i byte2High = _mm512_shuffle_epi8(
-            KEVRA_TABLE64(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-                          kCont | kOverlong3 | kTooLarge1000 | kOverlong4, kCont | kOverlong3 | kTooLarge,
-                          kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge, kTooShort, kTooShort,
-                          kTooShort, kTooShort),
+            KEVRA_TABLE64(kByte2High),
             high(input));
         const __m512i special = _mm512_and_si512(_mm512_and_si512(byte1High, byte1Low), byte2High);
         const __m512i third = _mm512_subs_epu8(_mm512_permutex2var_epi8(previous, before2, input),
