@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MannersCase{"DumpDash", "$B dump - < list.lng", kTsv},
                     MannersCase{"DumpDevStdin", "cat list.lng | $B dump /dev/stdin", kTsv},
                     MannersCase{"DumpPipe", "$B dump <(cat list.lng)", kTsv},
+                    MannersCase{"DumpNamedPipe", "mkfifo fifo && { cat list.lng > fifo & } && $B dump fifo", kTsv},
                     MannersCase{"BuildBothWays", "cat list.tsv | $B build - -o -", "@list"},
                     MannersCase{"BuildDevStdout", "$B build list.tsv -o /dev/stdout | cat", "@list"},
                     MannersCase{"MergeFromPipe", "$B merge list.lng <(cat list.lng) -o -", "@list"},

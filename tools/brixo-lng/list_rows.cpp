@@ -6,6 +6,7 @@
 #include "kevra/core/io_error.h"
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace brixo::lng {
 
@@ -21,7 +22,10 @@ namespace {
 ListRows::ListRows(const std::string& path) : name_(inputName(path))
 {
     warnOfInterruptedSave(path);
-    if (path != "-") {
+    // A pipe or a device is read once, whole (a pipe opened twice would
+    // lose its bytes, or wait for a second writer).
+    struct stat st {};
+    if (path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         aboutFile(name_, [&] {
             auto file = std::make_unique<kevra::WindowedFile>(path);
             if (!file->regular() || file->size() > kevra::kMostOffsetBytes)
