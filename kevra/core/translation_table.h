@@ -29,8 +29,9 @@ struct TranslateOptions {
 //
 // Lookups are indexed: a hash of the whole texts per source language, case
 // mode and target language, built on the first lookup between those
-// languages (a few MB per pair for 100,000 texts) over copies of the source
-// and target languages' texts laid out to spare cache lines, and a substring
+// languages (a few MB per pair for 100,000 texts) over its own copy of the
+// pair's texts, each native text beside its translation, laid out to spare
+// cache lines, and a substring
 // index built on the first lookup that searches substrings (only Translate
 // and lookup with searchSubStrings build it). Both are dropped when the table
 // is replaced.
@@ -139,7 +140,6 @@ private:
         return FStringCount > 0 && inTable(source) && inTable(target);
     }
     const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive, int target) const;
-    const NativeCopy& nativeCopy(int source) const;
     // Row of the last native string equal to `text`, or -1, without an index.
     long scanRows(std::string_view text, int source, bool caseSensitive) const;
     const SubstringIndex& substringIndex(int source, bool caseSensitive) const;
@@ -155,7 +155,7 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf8;
     // One of each per source language and case mode.
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
-    std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per language an index reads
+    std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // of the native texts (0), made while a file is laid out
     mutable std::atomic<int> scansLeft_{0};
     // Whole-text lookups that scan the native strings' copy after
     // loadLanguageList, before the first index is built.
