@@ -222,9 +222,7 @@ struct TranslationTable::WholeTextIndex {
     {
         // The native texts are read from the copy made while the file was
         // laid out, where there is one: the file's rows are ten times longer.
-        const NativeCopy* copy = table.nativeCopies_[static_cast<size_t>(source)].ready.load(std::memory_order_acquire);
-        if (copy && !copy->made)
-            copy = nullptr;
+        const NativeCopy* copy = table.nativeCopyOf(source);
         const auto count = static_cast<size_t>(table.FStringCount);
         const auto nativeText = [&](size_t k) { return copy ? copy->text(k) : table.cell(k, source); };
         // The first line stays unused: a record's place is never 0.
@@ -359,7 +357,7 @@ void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> language
     FStringCount = static_cast<int>(cellCount / cellsPerRow_);
     const size_t kinds = 2 * cellsPerRow_;
     wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
-    nativeCopies_ = std::make_unique<Lazy<NativeCopy>[]>(cellsPerRow_);
+    nativeCopy_ = std::make_unique<Lazy<NativeCopy>>();
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
     scansLeft_.store(0, std::memory_order_relaxed);
 }
@@ -436,13 +434,17 @@ const TranslationTable::WholeTextIndex& TranslationTable::wholeTextIndex(int sou
         [&] { return std::make_unique<WholeTextIndex>(*this, source, target, !caseSensitive); });
 }
 
+const TranslationTable::NativeCopy* TranslationTable::nativeCopyOf(int source) const
+{
+    const NativeCopy* copy = source == 0 ? nativeCopy_->ready.load(std::memory_order_acquire) : nullptr;
+    return copy && copy->made ? copy : nullptr;
+}
+
 long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const
 {
     // The copy of the texts, where there is one, is read in order and holds
     // nothing else: a scan reads a tenth of what the file's rows would give.
-    const NativeCopy* copy = nativeCopies_[static_cast<size_t>(source)].ready.load(std::memory_order_acquire);
-    if (copy && !copy->made)
-        copy = nullptr;
+    const NativeCopy* copy = nativeCopyOf(source);
     for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;) {
         const std::string_view stored = copy ? copy->text(k) : cell(k, source);
         if (stored.size() == text.size() && (caseSensitive ? stored == text : equalFoldedWords(stored, text)))
@@ -603,7 +605,7 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
         natives->add(cellAt(bytes.data() + layout.cells[rows * layout.cellsPerRow()]));
     table.load(std::move(bytes), std::move(layout));
     if (natives->made && natives->at.size() == rowCount) {
-        table.nativeCopies_[0].get([&] { return std::move(natives); });
+        table.nativeCopy_->get([&] { return std::move(natives); });
         // A scan of the copy costs a tenth of the index's build: a program
         // that translates a text or two and ends never pays for the index.
         table.scansLeft_.store(TranslationTable::kScansAfterFileLoad, std::memory_order_relaxed);
