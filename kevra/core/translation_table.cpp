@@ -78,6 +78,10 @@ inline void requestLine(const void* p)
     asm volatile("" : : "r"(p));
 }
 
+// The largest copy of a language pair's texts an index makes (offsets are
+// 32 bits); lowered by tests of the reading by row.
+std::atomic<size_t> g_mostPairCopyBytes{UINT32_MAX};
+
 // Eight bytes at a time: a lookup hashes a 40-byte text in a few cycles.
 uint64_t hashText(std::string_view s, bool caseless)
 {
@@ -229,7 +233,7 @@ struct TranslationTable::WholeTextIndex {
         size_t total = NativeCopy::kLine;
         for (size_t k = 0; k < count; ++k)
             NativeCopy::place(total, 8 + nativeText(k).size() + table.cell(k, target).size());
-        if (total <= UINT32_MAX)
+        if (total <= g_mostPairCopyBytes.load(std::memory_order_relaxed))
             records.reset(NativeCopy::allocate(total));
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
@@ -547,6 +551,11 @@ std::string TranslationTable::Translate(std::string_view text, int source, int t
     if (result.data() == storage.data() && !storage.empty())
         return storage;
     return std::string(result);
+}
+
+void setMostPairCopyBytes(size_t bytes)
+{
+    g_mostPairCopyBytes.store(std::min<size_t>(bytes, UINT32_MAX), std::memory_order_relaxed);
 }
 
 LoadResult loadLanguageList(const std::string& path, TranslationTable& table)

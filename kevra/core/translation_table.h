@@ -165,6 +165,12 @@ private:
     std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;
 };
 
+// The largest copy of a language pair's texts a whole-text index makes
+// (never more than 4 GB, where its 32-bit offsets end); an index whose copy
+// would be larger, or finds no memory, finds the cells by row instead. For
+// tests of that reading: it applies to the indexes built after the call.
+void setMostPairCopyBytes(size_t bytes);
+
 // How reading a word list into a table went. The component shows only
 // NotFound; the others leave the table as it was, silently.
 struct LoadResult {
