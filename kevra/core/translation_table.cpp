@@ -100,7 +100,7 @@ uint64_t hashText(std::string_view s, bool caseless)
 // The native texts copied into lines of their own while a file is laid out,
 // for the scans before an index is built (a tenth of the file's bytes) and
 // for the indexes' builds to read: a text of up to 60 bytes never straddles
-// two cache lines here. Each text stands as a cell does (its length, then
+// two cache lines here (place()). Each text stands as a cell does (its length, then
 // its bytes), in the order of the rows, where place() puts it. Not made when
 // the copy would pass 4 GB or finds no memory.
 struct TranslationTable::NativeCopy {
@@ -117,11 +117,14 @@ struct TranslationTable::NativeCopy {
     bool made = true; // false: too large, or no memory
 
     // Where the next `size` bytes go, those before them having ended at
-    // `end` (which moves past them): in the next line when they would cross
-    // into it and fit in one.
+    // `end` (which moves past them): at the next line's start when they fit
+    // in one line, or two, but would reach into one more where they are.
+    // (Longer ones are left where they are: their padding would cost more
+    // than the line it spares.)
     static size_t place(size_t& end, size_t size)
     {
-        const size_t from = size <= kLine && end % kLine + size > kLine ? (end + kLine - 1) / kLine * kLine : end;
+        const size_t lines = (size + kLine - 1) / kLine;
+        const size_t from = lines <= 2 && end % kLine + size > lines * kLine ? (end + kLine - 1) / kLine * kLine : end;
         end = from + size;
         return from;
     }
@@ -187,7 +190,7 @@ struct TranslationTable::NativeCopy {
 // target language, with its own copy of the pair's texts: each row's native
 // text and its translation side by side (two cells, one record), placed as
 // NativeCopy places a text, so that a record of up to 64 bytes lies in one
-// cache line. A slot is eight bytes: a piece of the hash and where the
+// cache line and one of up to 128 in two. A slot is eight bytes: a piece of the hash and where the
 // record stands. A hit then reads the slot and one record, one line or two
 // adjacent ones, and nothing else. Where the copy cannot be made (beyond
 // 4 GB, or no memory) a slot holds the row instead and the cells are read
