@@ -134,8 +134,8 @@ widenTwoByteUtf8(const unsigned char*& in, const unsigned char* end, char16_t*& 
         const auto left = static_cast<size_t>(end - in);
         unsigned n = left < 32 ? static_cast<unsigned>(left) : 32;
         const __m256i bytes = _mm256_maskz_loadu_epi8(_bzhi_u32(~0u, n), in);
-        const __m256i next = _mm256_maskz_loadu_epi8(_bzhi_u32(~0u, left - 1 < 32 ? static_cast<unsigned>(left - 1) : 32),
-                                                      in + 1);
+        const unsigned after = left - 1 < 32 ? static_cast<unsigned>(left - 1) : 32; // the bytes from in + 1
+        const __m256i next = _mm256_maskz_loadu_epi8(_bzhi_u32(~0u, after), in + 1);
         uint64_t within = _bzhi_u32(~0u, n);
         if (_mm256_mask_cmpge_epu8_mask(static_cast<__mmask32>(within), bytes, top3))
             return; // a longer character, or a byte that never is UTF-8

@@ -100,9 +100,9 @@ uint64_t hashText(std::string_view s, bool caseless)
 // The native texts copied into lines of their own while a file is laid out,
 // for the scans before an index is built (a tenth of the file's bytes) and
 // for the indexes' builds to read: a text of up to 60 bytes never straddles
-// two cache lines here (place()). Each text stands as a cell does (its length, then
-// its bytes), in the order of the rows, where place() puts it. Not made when
-// the copy would pass 4 GB or finds no memory.
+// two cache lines here. Each text stands as a cell does (its length, then its
+// bytes), in the order of the rows, where place() puts it. Not made when the
+// copy would pass 4 GB or finds no memory.
 struct TranslationTable::NativeCopy {
     static constexpr size_t kLine = 64;
     static constexpr size_t kHugeTable = size_t(2) << 20; // where allocateTable takes huge pages
@@ -190,15 +190,15 @@ struct TranslationTable::NativeCopy {
 // target language, with its own copy of the pair's texts: each row's native
 // text and its translation side by side (two cells, one record), placed as
 // NativeCopy places a text, so that a record of up to 64 bytes lies in one
-// cache line and one of up to 128 in two. A slot is eight bytes: a piece of the hash and where the
-// record stands. A hit then reads the slot and one record, one line or two
-// adjacent ones, and nothing else. Where the copy cannot be made (beyond
-// 4 GB, or no memory) a slot holds the row instead and the cells are read
-// from the table. Beside the slots, three bits per text in one word of a
-// small filter (4 to 8 bits a text: 64 KB for 100,000) turn away nine in ten
-// texts the table lacks before their slot arrives from memory. Kept that
-// small, it stays in cache while the slots and records stream through, so
-// a hit pays no miss for it.
+// cache line and one of up to 128 in two. A slot is eight bytes: a piece of
+// the hash and where the record stands. A hit then reads the slot and one
+// record (mostly one line or two adjacent ones), and nothing else. Where the
+// copy cannot be made (beyond 4 GB, or no memory) a slot holds the row
+// instead and the cells are read from the table. Beside the slots, three bits
+// per text in one word of a small filter (4 to 8 bits a text: 64 KB for
+// 100,000) turn away nine in ten texts the table lacks before their slot
+// arrives from memory. Kept that small, it stays in cache while the slots and
+// records stream through, so a hit pays no miss for it.
 struct TranslationTable::WholeTextIndex {
     struct Slot {
         // The hash's upper half, its lowest bit replaced by whether the
