@@ -10,7 +10,8 @@
 //   - the whole process of a program that translates one text: Kevra
 //     against the same program with QTranslator (user + system time);
 //   - memory after the first lookup (/proc/self/smaps_rollup): private
-//     (anonymous) and file-backed, less what the process held before;
+//     (anonymous) and file-backed, less what the process held before; and
+//     private memory once the whole-text index is built;
 //   - the whole-text index's build at 10,000 and 100,000 strings (the first
 //     lookups after a load scan instead; here the index is asked for at once).
 //
@@ -139,6 +140,7 @@ int childQt(const std::string& qm, const std::string& text)
 
 int childBuild(const std::string& path, const std::string& text)
 {
+    const Memory before = memoryNow();
     kevra::TranslationTable table;
     if (kevra::loadLanguageList(path, table).status != kevra::LoadResult::Loaded)
         return 1;
@@ -149,7 +151,8 @@ int childBuild(const std::string& path, const std::string& text)
     const double t1 = bench::threadCpuSeconds();
     table.Translate(text, 0, kChosen, {}, &found);
     const double t2 = bench::threadCpuSeconds();
-    std::printf("build %.6f\n", (t1 - t0) - (t2 - t1));
+    const Memory after = memoryNow();
+    std::printf("build %.6f\nprivate %ld\n", (t1 - t0) - (t2 - t1), after.anonymous - before.anonymous);
     return found ? 0 : 2;
 }
 
@@ -248,7 +251,7 @@ int main(int argc, char** argv)
                 static_cast<double>(large.bytes) / 1e6, rounds);
 
     std::map<std::string, std::vector<double>> kevra, qt;
-    std::vector<double> reads, build10k, build100k;
+    std::vector<double> reads, build10k, build100k, builtPrivate;
     for (int r = 0; r < rounds; ++r) {
         reads.push_back(child({"read", large.lng}, dir)["read"]);
         for (const auto& [k, v] : child({"kevra", large.lng, large.name, large.native}, dir))
@@ -257,7 +260,9 @@ int main(int argc, char** argv)
             for (const auto& [k, v] : child({"qt", large.qm, large.native}, dir))
                 qt[k].push_back(v);
         build10k.push_back(child({"build", small.lng, small.native}, dir)["build"]);
-        build100k.push_back(child({"build", large.lng, large.native}, dir)["build"]);
+        auto built = child({"build", large.lng, large.native}, dir);
+        build100k.push_back(built["build"]);
+        builtPrivate.push_back(built["private"]);
     }
     const double read = median(reads);
     const auto ms = [](double s) { return s * 1e3; };
@@ -280,6 +285,8 @@ int main(int argc, char** argv)
     if (!qt.empty())
         std::printf("                                 QTranslator private %.1f MB, file-backed %.1f MB\n",
                     median(qt["private"]) / 1024, median(qt["filebacked"]) / 1024);
+    std::printf("  memory once the whole-text index is built: Kevra private %.1f MB (%.2fx the file)\n",
+                median(builtPrivate) / 1024, median(builtPrivate) / file);
     std::printf("  whole-text index build: 10,000 strings %.2f ms, 100,000 %.2f ms: %.1fx\n", ms(median(build10k)),
                 ms(median(build100k)), median(build100k) / median(build10k));
     std::error_code ec;

@@ -514,6 +514,9 @@ int countMisses(const std::string& file, const std::string& mode)
     kevra::TranslationTable table;
     if (kevra::loadLanguageList(file, table).status != kevra::LoadResult::Loaded)
         return 1;
+    // The first lookups after a load scan instead of building the index:
+    // without this, the run with lookups would count the index's build.
+    table.scanBeforeIndexing(0);
     const bool substring = mode.ends_with("substring");
     const bool lookups = !mode.starts_with("none");
     const kevra::TranslateOptions options{false, false, substring};

@@ -4,9 +4,14 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <bit>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KEVRA_WIDEN_AVX512 1
 #endif
 
 namespace kevra {
@@ -111,6 +116,62 @@ char16_t* widenUtf8(const unsigned char* in, const unsigned char* end, char16_t*
     return out;
 }
 
+#ifdef KEVRA_WIDEN_AVX512
+// Characters of one and two bytes (accented Latin, Greek, Cyrillic, ...)
+// 32 bytes a step, without a branch per character: every byte widened, each
+// lead byte joined with the byte after it, and the places of the following
+// bytes squeezed out. Stops, on a character's start, before a step that
+// holds a longer character or bytes that are not UTF-8 (widenUtf8 goes on
+// from there); `in` and `out` are moved past what it decoded.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi2"))) void
+widenTwoByteUtf8(const unsigned char*& in, const unsigned char* end, char16_t*& out)
+{
+    const __m256i top2 = _mm256_set1_epi8(static_cast<char>(0xC0)), top3 = _mm256_set1_epi8(static_cast<char>(0xE0));
+    const __m256i follower = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i lead = top2, overlong = _mm256_set1_epi8(static_cast<char>(0xC2));
+    const __m512i five = _mm512_set1_epi16(0x1F), six = _mm512_set1_epi16(0x3F);
+    while (in < end) {
+        const auto left = static_cast<size_t>(end - in);
+        unsigned n = left < 32 ? static_cast<unsigned>(left) : 32;
+        const __m256i bytes = _mm256_maskz_loadu_epi8(_bzhi_u32(~0u, n), in);
+        const unsigned after = left - 1 < 32 ? static_cast<unsigned>(left - 1) : 32; // the bytes from in + 1
+        const __m256i next = _mm256_maskz_loadu_epi8(_bzhi_u32(~0u, after), in + 1);
+        uint64_t within = _bzhi_u32(~0u, n);
+        if (_mm256_mask_cmpge_epu8_mask(static_cast<__mmask32>(within), bytes, top3))
+            return; // a longer character, or a byte that never is UTF-8
+        uint64_t leads = _mm256_cmpeq_epi8_mask(_mm256_and_si256(bytes, top3), lead) & within;
+        uint64_t follows = _mm256_cmpeq_epi8_mask(_mm256_and_si256(bytes, top2), follower) & within;
+        if (leads & (uint64_t(1) << (n - 1)) && n == 32) {
+            // The last character goes on in the next step: left for it.
+            n = 31;
+            within = _bzhi_u32(~0u, n);
+            leads &= within;
+            follows &= within;
+        }
+        // Each lead byte (never an overlong C0 or C1) followed by one
+        // following byte, and no following byte without its lead.
+        if ((leads << 1) != follows || _mm256_mask_cmplt_epu8_mask(static_cast<__mmask32>(leads), bytes, overlong))
+            return;
+        const __m512i wide = _mm512_cvtepu8_epi16(bytes);
+        const __m512i joined = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(wide, five), 6),
+                                               _mm512_and_si512(_mm512_cvtepu8_epi16(next), six));
+        const __m512i units = _mm512_mask_blend_epi16(static_cast<__mmask32>(leads), wide, joined);
+        const auto kept = static_cast<__mmask32>(within & ~follows);
+        _mm512_mask_compressstoreu_epi16(out, kept, units);
+        out += std::popcount(static_cast<uint32_t>(kept));
+        in += n;
+    }
+}
+
+bool haveTwoByteWidening()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                               && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2")
+                               && __builtin_cpu_supports("bmi2");
+    return available;
+}
+#endif
+
 } // namespace
 
 QString decodeText(std::string_view bytes, TextEncoding encoding)
@@ -145,7 +206,13 @@ void decodeTextInto(std::string_view bytes, TextEncoding encoding, QString& text
     if (ascii == bytes.size())
         return;
     const size_t from = ascii == 0 && bytes.starts_with("\xEF\xBB\xBF") ? 3 : ascii;
-    if (const char16_t* end = widenUtf8(in + from, in + size, out + ascii))
+    const unsigned char* next = in + from;
+    char16_t* to = out + ascii;
+#ifdef KEVRA_WIDEN_AVX512
+    if (haveTwoByteWidening())
+        widenTwoByteUtf8(next, in + size, to);
+#endif
+    if (const char16_t* end = widenUtf8(next, in + size, to))
         text.resize(end - reinterpret_cast<const char16_t*>(text.constData()));
     else
         text = QString::fromUtf8(bytes.data(), size);

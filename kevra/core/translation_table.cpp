@@ -78,6 +78,10 @@ inline void requestLine(const void* p)
     asm volatile("" : : "r"(p));
 }
 
+// The largest copy of a language pair's texts an index makes (offsets are
+// 32 bits); lowered by tests of the reading by row.
+std::atomic<size_t> g_mostPairCopyBytes{UINT32_MAX};
+
 // Eight bytes at a time: a lookup hashes a 40-byte text in a few cycles.
 uint64_t hashText(std::string_view s, bool caseless)
 {
@@ -93,13 +97,12 @@ uint64_t hashText(std::string_view s, bool caseless)
 
 } // namespace
 
-// The texts of one language copied into lines of their own, for the
-// whole-text indexes to compare with (a source language) or to give (a
-// target language): a text of up to 60 bytes never straddles two cache
-// lines here, where in the file more than half of them do, so a hit reads
-// one line for it. Each text stands as a cell does (its
-// length, then its bytes), in the order of the rows, where place() puts it.
-// Not made when the copy would pass 4 GB or finds no memory.
+// The native texts copied into lines of their own while a file is laid out,
+// for the scans before an index is built (a tenth of the file's bytes) and
+// for the indexes' builds to read: a text of up to 60 bytes never straddles
+// two cache lines here. Each text stands as a cell does (its length, then its
+// bytes), in the order of the rows, where place() puts it. Not made when the
+// copy would pass 4 GB or finds no memory.
 struct TranslationTable::NativeCopy {
     static constexpr size_t kLine = 64;
     static constexpr size_t kHugeTable = size_t(2) << 20; // where allocateTable takes huge pages
@@ -113,29 +116,37 @@ struct TranslationTable::NativeCopy {
     std::vector<uint32_t, UninitializedAllocator<uint32_t>> at; // where each row's text stands
     bool made = true; // false: too large, or no memory
 
-    // Where the next text goes, the texts before it having ended at `end`
-    // (which moves past it): in the next line when it would cross into it
-    // and fits in one.
-    static size_t place(size_t& end, std::string_view text)
+    // Where the next `size` bytes go, those before them having ended at
+    // `end` (which moves past them): at the next line's start when they fit
+    // in one line, or two, but would reach into one more where they are.
+    // (Longer ones are left where they are: their padding would cost more
+    // than the line it spares.)
+    static size_t place(size_t& end, size_t size)
     {
-        const size_t size = 4 + text.size();
-        const size_t from = size <= kLine && end % kLine + size > kLine ? (end + kLine - 1) / kLine * kLine : end;
+        const size_t lines = (size + kLine - 1) / kLine;
+        const size_t from = lines <= 2 && end % kLine + size > lines * kLine ? (end + kLine - 1) / kLine * kLine : end;
         end = from + size;
         return from;
     }
 
-    // Room for `size` bytes in all, on a line's start: huge pages (aligned
-    // to them, so to lines too) where they pay.
-    bool reserve(size_t size)
+    // `size` bytes (rounded up to whole lines) on a line's start, in huge
+    // pages where they pay; nullptr when there is no memory for them.
+    static char* allocate(size_t size)
     {
         size = (size + kLine) / kLine * kLine;
+        try {
+            return static_cast<char*>(size >= kHugeTable ? allocateTable(size) : std::aligned_alloc(kLine, size));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+
+    // Room for `size` bytes in all.
+    bool reserve(size_t size)
+    {
         if (size <= capacity)
             return true;
-        char* larger = nullptr;
-        try {
-            larger = static_cast<char*>(size >= kHugeTable ? allocateTable(size) : std::aligned_alloc(kLine, size));
-        } catch (const std::bad_alloc&) {
-        }
+        char* larger = allocate(size);
         if (!larger)
             return made = false; // the index then compares with the texts in the file
         if (end)
@@ -151,7 +162,7 @@ struct TranslationTable::NativeCopy {
         if (!made)
             return;
         size_t next = end;
-        const size_t from = place(next, text);
+        const size_t from = place(next, 4 + text.size());
         if (next > UINT32_MAX) {
             made = false;
             return;
@@ -173,44 +184,34 @@ struct TranslationTable::NativeCopy {
             at.resize(rows);
     }
 
-    // Built while a file is laid out, row by row (add).
-    NativeCopy() = default;
-
-    NativeCopy(const TranslationTable& table, int source)
-    {
-        const auto count = static_cast<size_t>(table.FStringCount);
-        size_t total = 0;
-        for (size_t k = 0; k < count; ++k)
-            place(total, table.cell(k, source));
-        if (total > UINT32_MAX || !reserve(total)) {
-            made = false;
-            return;
-        }
-        at.reserve(count);
-        for (size_t k = 0; k < count; ++k)
-            add(table.cell(k, source));
-    }
 };
 
 // Open addressing over the native texts of one source language, for one
-// target language. A slot is sixteen bytes: a 32-bit piece of the hash, the
-// row, and where the native text and its translation stand in the copies of
-// their languages' texts (NativeCopy; in the file's bytes where a copy could
-// not be made), so a hit reads one slot, the native text and the translation,
-// and nothing in between. (In a file beyond 4 GB the offsets do not fit:
-// there the cells are found by row.) Beside the slots, three bits per text
-// in one word of a small filter (16 to 32 bits a text: 256 KB for 100,000,
-// which stays in cache) turn away most texts the table lacks before their
-// slot arrives from memory.
+// target language, with its own copy of the pair's texts: each row's native
+// text and its translation side by side (two cells, one record), placed as
+// NativeCopy places a text, so that a record of up to 64 bytes lies in one
+// cache line and one of up to 128 in two. A slot is eight bytes: a piece of
+// the hash and where the record stands. A hit then reads the slot and one
+// record (mostly one line or two adjacent ones), and nothing else. Where the
+// copy cannot be made (beyond 4 GB, or no memory) a slot holds the row
+// instead and the cells are read from the table. Beside the slots, three bits
+// per text in one word of a small filter (4 to 8 bits a text: 64 KB for
+// 100,000) turn away nine in ten texts the table lacks before their slot
+// arrives from memory. Kept that small, it stays in cache while the slots and
+// records stream through, so a hit pays no miss for it.
 struct TranslationTable::WholeTextIndex {
     struct Slot {
+        // The hash's upper half, its lowest bit replaced by whether the
+        // record crosses into a second line (then both are asked for at once).
         uint32_t hash = 0;
-        uint32_t row = 0; // row + 1; 0: empty
-        uint32_t native = 0;
-        uint32_t translation = 0;
+        uint32_t at = 0; // where the record starts in `records` (never 0), or row + 1; 0: empty
     };
     std::vector<Slot, UninitializedAllocator<Slot>> slots; // in huge pages when large
     std::vector<uint64_t> filter;                          // a power of two words
+    std::unique_ptr<char, NativeCopy::Free> records;       // null: the slots hold rows
+    bool caseless;
+
+    static uint32_t pieceOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~1u; }
 
     // The filter's word for a text with this hash, and its three bits there.
     // Taken from the hash mixed again: startOf and the slot's piece use it as it is.
@@ -223,79 +224,86 @@ struct TranslationTable::WholeTextIndex {
         const uint64_t h = hash * 0xD6E8FEB86659FD93u;
         return uint64_t(1) << (h >> 58) | uint64_t(1) << (h >> 52 & 63) | uint64_t(1) << (h >> 46 & 63);
     }
-    const char* base;       // where the translations' offsets count from
-    const char* nativeBase; // where the native texts' offsets count from
-    bool caseless;
-    bool byOffset;
 
-    WholeTextIndex(const TranslationTable& table, int source, int target, bool caseless)
-        : base(table.bytes_.data()), nativeBase(base), caseless(caseless), byOffset(table.bytes_.size() <= UINT32_MAX)
+    WholeTextIndex(const TranslationTable& table, int source, int target, bool caseless) : caseless(caseless)
     {
-        const NativeCopy* copy = byOffset && table.nativeCopy(source).made ? &table.nativeCopy(source) : nullptr;
-        if (copy)
-            nativeBase = copy->bytes.get();
-        // The translations too are read from a copy in lines of their own:
-        // in the file, a hit's translation lies in a page of its own that
-        // the processor has to look up, and more often across two lines.
-        const NativeCopy* translations =
-            byOffset && table.nativeCopy(target).made ? &table.nativeCopy(target) : nullptr;
-        if (translations)
-            base = translations->bytes.get();
+        // The native texts are read from the copy made while the file was
+        // laid out, where there is one: the file's rows are ten times longer.
+        const NativeCopy* copy = table.nativeCopyOf(source);
         const auto count = static_cast<size_t>(table.FStringCount);
+        const auto nativeText = [&](size_t k) { return copy ? copy->text(k) : table.cell(k, source); };
+        // The first line stays unused: a record's place is never 0.
+        size_t total = NativeCopy::kLine;
+        for (size_t k = 0; k < count; ++k)
+            NativeCopy::place(total, 8 + nativeText(k).size() + table.cell(k, target).size());
+        if (total <= g_mostPairCopyBytes.load(std::memory_order_relaxed))
+            records.reset(NativeCopy::allocate(total));
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
-        filter.assign(std::bit_ceil(std::max<size_t>(1, count / 4)), 0);
+        filter.assign(std::bit_ceil(std::max<size_t>(1, count / 16)), 0);
         // Later entries overwrite earlier equal ones: the highest index wins.
-        // With the copy, the file's bytes are not read at all: its texts lie
-        // in order, and only the translations' offsets are taken.
+        size_t end = NativeCopy::kLine;
         for (size_t k = 0; k < count; ++k) {
-            const char* nativeCell = copy ? nativeBase + copy->at[k] : table.cellPointer(k, source);
-            const std::string_view text = cellAt(nativeCell);
+            const std::string_view text = nativeText(k);
             const uint64_t hash = hashText(text, caseless);
             filter[filterWord(hash)] |= filterBits(hash);
             Slot& slot = slots[find(table, source, text, hash)];
-            slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(k + 1), 0, 0};
-            if (byOffset) {
-                slot.native = static_cast<uint32_t>(nativeCell - nativeBase);
-                slot.translation = translations ? translations->at[k]
-                                                : static_cast<uint32_t>(table.cellPointer(k, target) - base);
+            if (!records) {
+                slot = Slot{pieceOf(hash), static_cast<uint32_t>(k + 1)};
+                continue;
             }
+            const std::string_view translation = table.cell(k, target);
+            const size_t size = 8 + text.size() + translation.size();
+            const size_t from = NativeCopy::place(end, size);
+            putCell(putCell(records.get() + from, text), translation);
+            const bool crosses = from % NativeCopy::kLine + size > NativeCopy::kLine;
+            slot = Slot{pieceOf(hash) | crosses, static_cast<uint32_t>(from)};
         }
     }
 
     const char* nativeCell(const TranslationTable& table, const Slot& slot, int source) const
     {
-        return byOffset ? nativeBase + slot.native : table.cellPointer(slot.row - 1, source);
+        return records ? records.get() + slot.at : table.cellPointer(slot.at - 1, source);
     }
     const char* translationCell(const TranslationTable& table, const Slot& slot, int target) const
     {
-        return byOffset ? base + slot.translation : table.cellPointer(slot.row - 1, target);
+        if (!records)
+            return table.cellPointer(slot.at - 1, target);
+        const char* native = records.get() + slot.at;
+        return native + 4 + cellAt(native).size();
     }
 
     // The slot where the search for a text with this hash starts.
     size_t startOf(uint64_t hash) const { return static_cast<size_t>((hash & 0xFFFFFFFFu) * slots.size() >> 32); }
 
-    // The slot holding `text`, or the empty slot where it would go. A
-    // candidate's translation is fetched while its text is compared.
+    // Asks for the texts of a slot: its record, both lines when it crosses
+    // into a second; without records, the two cells.
+    void request(const TranslationTable& table, const Slot& slot, int source, int target) const
+    {
+        if (records) {
+            const char* record = records.get() + slot.at;
+            requestLine(record);
+            if (slot.hash & 1)
+                requestLine(record + NativeCopy::kLine);
+        } else {
+            requestLine(table.cellPointer(slot.at - 1, source));
+            requestLine(table.cellPointer(slot.at - 1, target));
+        }
+    }
+
+    // The slot holding `text`, or the empty slot where it would go.
     size_t find(const TranslationTable& table, int source, std::string_view text, uint64_t hash, int target = -1) const
     {
-        const auto piece = static_cast<uint32_t>(hash >> 32);
+        const uint32_t piece = pieceOf(hash);
         const size_t size = slots.size();
         for (size_t i = startOf(hash);; i = i + 1 == size ? 0 : i + 1) {
             const Slot& slot = slots[i];
-            if (slot.row == 0)
+            if (slot.at == 0)
                 return i;
-            if (slot.hash == piece) {
-                const char* native = nativeCell(table, slot, source);
-                if (target >= 0) {
-                    // Both texts are fetched at once, each with the line after
-                    // its first, which a text of average length reaches.
-                    const char* translation = translationCell(table, slot, target);
-                    __builtin_prefetch(translation);
-                    __builtin_prefetch(translation + 63);
-                    __builtin_prefetch(native + 63);
-                }
-                const std::string_view stored = cellAt(native);
+            if ((slot.hash & ~1u) == piece) {
+                if (target >= 0)
+                    request(table, slot, source, target); // the second line while the first is compared
+                const std::string_view stored = cellAt(nativeCell(table, slot, source));
                 if (caseless ? equalFoldedWords(stored, text) : stored == text)
                     return i;
             }
@@ -313,11 +321,10 @@ struct TranslationTable::WholeTextIndex {
             requestLine(slots.data() + first);
             return;
         }
-        const auto piece = static_cast<uint32_t>(hash >> 32);
-        for (size_t i = first, steps = 0; steps < 4 && slots[i].row != 0; i = i + 1 == size ? 0 : i + 1, ++steps)
-            if (slots[i].hash == piece) {
-                requestLine(nativeCell(table, slots[i], source));
-                requestLine(translationCell(table, slots[i], target));
+        const uint32_t piece = pieceOf(hash);
+        for (size_t i = first, steps = 0; steps < 4 && slots[i].at != 0; i = i + 1 == size ? 0 : i + 1, ++steps)
+            if ((slots[i].hash & ~1u) == piece) {
+                request(table, slots[i], source, target);
                 return;
             }
     }
@@ -333,7 +340,7 @@ struct TranslationTable::WholeTextIndex {
         if ((filter[filterWord(hash)] & bits) != bits)
             return nullptr;
         const Slot& slot = slots[find(table, source, text, hash, target)];
-        return slot.row == 0 ? nullptr : translationCell(table, slot, target);
+        return slot.at == 0 ? nullptr : translationCell(table, slot, target);
     }
 };
 
@@ -357,7 +364,7 @@ void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> language
     FStringCount = static_cast<int>(cellCount / cellsPerRow_);
     const size_t kinds = 2 * cellsPerRow_;
     wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
-    nativeCopies_ = std::make_unique<Lazy<NativeCopy>[]>(cellsPerRow_);
+    nativeCopy_ = std::make_unique<Lazy<NativeCopy>>();
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
     scansLeft_.store(0, std::memory_order_relaxed);
 }
@@ -434,18 +441,17 @@ const TranslationTable::WholeTextIndex& TranslationTable::wholeTextIndex(int sou
         [&] { return std::make_unique<WholeTextIndex>(*this, source, target, !caseSensitive); });
 }
 
-const TranslationTable::NativeCopy& TranslationTable::nativeCopy(int source) const
+const TranslationTable::NativeCopy* TranslationTable::nativeCopyOf(int source) const
 {
-    return nativeCopies_[static_cast<size_t>(source)].get([&] { return std::make_unique<NativeCopy>(*this, source); });
+    const NativeCopy* copy = source == 0 ? nativeCopy_->ready.load(std::memory_order_acquire) : nullptr;
+    return copy && copy->made ? copy : nullptr;
 }
 
 long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const
 {
     // The copy of the texts, where there is one, is read in order and holds
     // nothing else: a scan reads a tenth of what the file's rows would give.
-    const NativeCopy* copy = nativeCopies_[static_cast<size_t>(source)].ready.load(std::memory_order_acquire);
-    if (copy && !copy->made)
-        copy = nullptr;
+    const NativeCopy* copy = nativeCopyOf(source);
     for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;) {
         const std::string_view stored = copy ? copy->text(k) : cell(k, source);
         if (stored.size() == text.size() && (caseSensitive ? stored == text : equalFoldedWords(stored, text)))
@@ -550,6 +556,11 @@ std::string TranslationTable::Translate(std::string_view text, int source, int t
     return std::string(result);
 }
 
+void setMostPairCopyBytes(size_t bytes)
+{
+    g_mostPairCopyBytes.store(std::min<size_t>(bytes, UINT32_MAX), std::memory_order_relaxed);
+}
+
 LoadResult loadLanguageList(const std::string& path, TranslationTable& table)
 {
     return loadLanguageList(path, table, LoadOptions{});
@@ -606,7 +617,7 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
         natives->add(cellAt(bytes.data() + layout.cells[rows * layout.cellsPerRow()]));
     table.load(std::move(bytes), std::move(layout));
     if (natives->made && natives->at.size() == rowCount) {
-        table.nativeCopies_[0].get([&] { return std::move(natives); });
+        table.nativeCopy_->get([&] { return std::move(natives); });
         // A scan of the copy costs a tenth of the index's build: a program
         // that translates a text or two and ends never pays for the index.
         table.scansLeft_.store(TranslationTable::kScansAfterFileLoad, std::memory_order_relaxed);

@@ -29,8 +29,9 @@ struct TranslateOptions {
 //
 // Lookups are indexed: a hash of the whole texts per source language, case
 // mode and target language, built on the first lookup between those
-// languages (a few MB per pair for 100,000 texts) over copies of the source
-// and target languages' texts laid out to spare cache lines, and a substring
+// languages (a few MB per pair for 100,000 texts) over its own copy of the
+// pair's texts, each native text beside its translation, laid out to spare
+// cache lines, and a substring
 // index built on the first lookup that searches substrings (only Translate
 // and lookup with searchSubStrings build it). Both are dropped when the table
 // is replaced.
@@ -139,7 +140,8 @@ private:
         return FStringCount > 0 && inTable(source) && inTable(target);
     }
     const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive, int target) const;
-    const NativeCopy& nativeCopy(int source) const;
+    // The copy of the native strings, when `source` is 0 and the load made one.
+    const NativeCopy* nativeCopyOf(int source) const;
     // Row of the last native string equal to `text`, or -1, without an index.
     long scanRows(std::string_view text, int source, bool caseSensitive) const;
     const SubstringIndex& substringIndex(int source, bool caseSensitive) const;
@@ -155,13 +157,19 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf8;
     // One of each per source language and case mode.
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
-    std::unique_ptr<Lazy<NativeCopy>[]> nativeCopies_; // one per language an index reads
+    std::unique_ptr<Lazy<NativeCopy>> nativeCopy_; // of the native strings, made while a file is laid out
     mutable std::atomic<int> scansLeft_{0};
     // Whole-text lookups that scan the native strings' copy after
     // loadLanguageList, before the first index is built.
     static constexpr int kScansAfterFileLoad = 3;
     std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;
 };
+
+// The largest copy of a language pair's texts a whole-text index makes
+// (never more than 4 GB, where its 32-bit offsets end); an index whose copy
+// would be larger, or finds no memory, finds the cells by row instead. For
+// tests of that reading: it applies to the indexes built after the call.
+void setMostPairCopyBytes(size_t bytes);
 
 // How reading a word list into a table went. The component shows only
 // NotFound; the others leave the table as it was, silently.

@@ -61,4 +61,36 @@ TEST(TextCodec, Utf8DecodedIntoAStringInUseGivesWhatQtGives)
     }
 }
 
+// Long runs of one- and two-byte characters are decoded many bytes a step:
+// a longer character, a fault or the text's end at every place of such a
+// run, so also where a step ends inside a character, give what Qt gives.
+TEST(TextCodec, LongTwoByteRunsWithSomethingElseAtEveryPlaceGiveWhatQtGives)
+{
+    // Cyrillic letters in words, and accented Latin, about 100 bytes.
+    std::string run;
+    for (int i = 0; run.size() < 100; ++i)
+        run += i % 5 == 4 ? " "s : i % 3 == 0 ? "\xC3\xA9"s : "\xD0\x96"s;
+    const std::vector<std::pair<const char*, std::string>> insertions = {
+        {"three-byte character", "\xE2\x82\xAC"s},
+        {"four-byte character", "\xF0\x9F\x98\x80"s},
+        {"lone following byte", "\x80"s},
+        {"lone lead byte", "\xD0"s},
+        {"overlong", "\xC1\xBF"s},
+        {"byte never in UTF-8", "\xFF"s},
+    };
+    QString reused;
+    const auto check = [&](const std::string& bytes) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        kevra::decodeTextInto(bytes, kevra::TextEncoding::Utf8, reused);
+        EXPECT_EQ(reused, QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    };
+    for (size_t at = 0; at <= run.size(); ++at) {
+        check(run.substr(0, at)); // also cut inside a character
+        for (const auto& [what, bytes] : insertions) {
+            SCOPED_TRACE(what);
+            check(run.substr(0, at) + bytes + run.substr(at));
+        }
+    }
+}
+
 } // namespace

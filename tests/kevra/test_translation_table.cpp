@@ -215,43 +215,76 @@ TEST(TranslationTable, KeepsTheTableLanguageMajor)
     EXPECT_EQ(table.entry(0, 4), "");
 }
 
-TEST(TranslationTable, ScannedLookupsFindWhatTheIndexesFind)
+// Equal natives in both case modes, empty cells, Windows-1252 bytes, texts
+// alike in their first eight bytes, and a text found only as a translation
+// (source 1); with the texts to look up in it.
+const kevra::WordListContents& tellingList()
 {
-    // Equal natives in both case modes, empty cells, Windows-1252 bytes,
-    // texts alike in their first eight bytes, and a text found only as a
-    // translation (source 1).
-    const kevra::WordListContents list{{"L1", "L2"},
-                                       {{"Same", "three", "drei"},
-                                        {"", "empty", "leer"},
-                                        {"caf\xE9 au lait", "koffie", ""},
-                                        {"SAME", "seven", "sieben"},
-                                        {"settings file", "A", "a"},
-                                        {"settings files", "B", "b"},
-                                        {"Same", "", "last"},
-                                        {"only", "Same", "x"}}};
-    const std::vector<std::string> texts{"Same", "same", "SAME", "", "&", "CAF\xE9 AU LAIT", "caf\xC9 au lait",
-                                         "settings file", "SETTINGS FILES", "settings", "only", "&only", "nothing"};
-    TranslationTable indexed, scanned;
-    indexed.load(list);
-    scanned.load(list);
-    for (const std::string& text : texts)
+    static const kevra::WordListContents list{{"L1", "L2"},
+                                              {{"Same", "three", "drei"},
+                                               {"", "empty", "leer"},
+                                               {"caf\xE9 au lait", "koffie", ""},
+                                               {"SAME", "seven", "sieben"},
+                                               {"settings file", "A", "a"},
+                                               {"settings files", "B", "b"},
+                                               {"Same", "", "last"},
+                                               {"only", "Same", "x"}}};
+    return list;
+}
+const std::vector<std::string> kTellingTexts{"Same", "same", "SAME", "", "&", "CAF\xE9 AU LAIT", "caf\xC9 au lait",
+                                             "settings file", "SETTINGS FILES", "settings", "only", "&only", "nothing"};
+
+// Every text of kTellingTexts in every direction and mode gives the same
+// through `table` (prepared by `before` ahead of each lookup) as through the
+// indexes of a table of its own.
+template <typename Before>
+void expectSameAsIndexed(const TranslationTable& table, Before before)
+{
+    TranslationTable indexed;
+    indexed.load(tellingList());
+    for (const std::string& text : kTellingTexts)
         for (int source : {0, 1})
             for (int target : {0, 1, 2})
                 for (bool caseSensitive : {false, true})
                     for (bool filterSymbols : {false, true}) {
                         const TranslateOptions options{filterSymbols, caseSensitive, false};
-                        bool foundIndexed = false, foundScanned = false;
+                        bool foundIndexed = false, found = false;
                         const std::string expected = indexed.Translate(text, source, target, options, &foundIndexed);
-                        scanned.scanBeforeIndexing(1);
-                        EXPECT_EQ(scanned.Translate(text, source, target, options, &foundScanned), expected)
+                        before();
+                        EXPECT_EQ(table.Translate(text, source, target, options, &found), expected)
                             << text << " " << source << "->" << target << " " << caseSensitive;
-                        EXPECT_EQ(foundScanned, foundIndexed) << text;
+                        EXPECT_EQ(found, foundIndexed) << text;
                     }
+}
+
+TEST(TranslationTable, ScannedLookupsFindWhatTheIndexesFind)
+{
+    TranslationTable scanned;
+    scanned.load(tellingList());
+    expectSameAsIndexed(scanned, [&] { scanned.scanBeforeIndexing(1); });
     // The highest index wins in both.
+    TranslationTable indexed;
+    indexed.load(tellingList());
     scanned.scanBeforeIndexing(1);
     EXPECT_EQ(scanned.Translate("same", 0, 2, {}), "last");
     EXPECT_EQ(indexed.Translate("same", 0, 2, {}), "last");
     EXPECT_EQ(indexed.Translate("SAME", 0, 1, {false, true, false}), "seven");
+}
+
+// An index without its copy of the pair's texts (a copy beyond 4 GB, or no
+// memory for it) finds the cells by row and gives the same answers.
+TEST(TranslationTable, IndexesWithoutTheirPairCopyFindWhatTheOthersFind)
+{
+    TranslationTable byRow;
+    byRow.load(tellingList());
+    kevra::setMostPairCopyBytes(0);
+    for (int source : {0, 1})
+        for (int target : {0, 1, 2})
+            for (bool caseSensitive : {false, true})
+                byRow.prefetch("Same", source, target, {false, caseSensitive, false}, true); // builds the index
+    kevra::setMostPairCopyBytes(std::numeric_limits<size_t>::max());
+    expectSameAsIndexed(byRow, [] {});
+    EXPECT_EQ(byRow.Translate("same", 0, 2, {}), "last");
 }
 
 TEST(TranslationTable, TextsOfEveryLengthThatDifferInOneByteAreToldApart)
