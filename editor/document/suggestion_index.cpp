@@ -53,7 +53,8 @@ void forEachTrigram(const std::u32string& key, Each&& each)
 }
 
 // How many ids the two sorted lists (repeats kept) have in common, as multisets.
-size_t commonCount(const std::vector<uint32_t>& x, const uint32_t* y, size_t ySize)
+template <typename Id>
+size_t commonCount(const std::vector<Id>& x, const Id* y, size_t ySize)
 {
     size_t n = 0;
     for (size_t i = 0, j = 0; i < x.size() && j < ySize;) {
@@ -107,16 +108,7 @@ int textSimilarity(std::string_view a, std::string_view b, kevra::TextEncoding e
     forEachTrigram(kb, [&](uint64_t t) { tb.push_back(t); });
     std::sort(ta.begin(), ta.end());
     std::sort(tb.begin(), tb.end());
-    size_t common = 0;
-    for (size_t i = 0, j = 0; i < ta.size() && j < tb.size();) {
-        if (ta[i] < tb[j])
-            ++i;
-        else if (tb[j] < ta[i])
-            ++j;
-        else
-            ++common, ++i, ++j;
-    }
-    return std::min(99, percentOf(common, ta.size(), tb.size()));
+    return std::min(99, percentOf(commonCount(ta, tb.data(), tb.size()), ta.size(), tb.size()));
 }
 
 void SuggestionIndex::TrigramIds::reserve(size_t n)
