@@ -12,6 +12,20 @@ ToolResult run(const std::vector<std::string>& args, const TempDir& dir)
     return runTool(BRIXO_LNG_EXE, args, dir);
 }
 
+// `check` run on `list` written to a file, with `args` after the file's
+// name and `more` after them; `expected` gets the file's path for each "@".
+ToolResult runCheck(const TempDir& dir, const kevra::WordListContents& list, std::vector<std::string> args,
+                    const std::vector<std::string>& more, std::string& expected)
+{
+    const auto file = dir.file("l.lng");
+    kevra::writeWordList(file, list);
+    args.insert(args.begin(), {"check", file});
+    args.insert(args.end(), more.begin(), more.end());
+    for (size_t at; (at = expected.find('@')) != std::string::npos;)
+        expected.replace(at, 1, file);
+    return run(args, dir);
+}
+
 // One problem of each kind, in DE; FR is clean but for one untranslated row.
 const kevra::WordListContents kList{
     {"DE", "FR"},
@@ -35,14 +49,8 @@ class Check : public testing::TestWithParam<CheckCase> {};
 TEST_P(Check, PrintsOneLinePerProblemAndFailsWhenThereIsOne)
 {
     TempDir dir;
-    const auto file = dir.file("l.lng");
-    kevra::writeWordList(file, kList);
-    std::vector<std::string> args{"check", file};
-    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    const auto r = run(args, dir);
     std::string expected = GetParam().expected;
-    for (size_t at; (at = expected.find('@')) != std::string::npos;)
-        expected.replace(at, 1, file);
+    const auto r = runCheck(dir, kList, {}, GetParam().options, expected);
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.code, GetParam().code) << r.err;
 }
@@ -105,14 +113,8 @@ class CheckSpelling : public testing::TestWithParam<SpellingCase> {};
 TEST_P(CheckSpelling, PrintsOneLinePerMisspeltWord)
 {
     TempDir dir;
-    const auto file = dir.file("l.lng");
-    kevra::writeWordList(file, kSpelt);
-    std::vector<std::string> args{"check", file, "--no-identical", "--no-empty"};
-    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    const auto r = run(args, dir);
     std::string expected = GetParam().expected;
-    for (size_t at; (at = expected.find('@')) != std::string::npos;)
-        expected.replace(at, 1, file);
+    const auto r = runCheck(dir, kSpelt, {"--no-identical", "--no-empty"}, GetParam().options, expected);
     EXPECT_EQ(r.out, expected);
     const std::string& err = GetParam().err;
     if (err.empty())
