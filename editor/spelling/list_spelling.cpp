@@ -37,6 +37,11 @@ std::vector<WordSpan> misspeltWords(Dictionary& dictionary, const QString& text,
     });
 }
 
+std::vector<WordSpan> misspeltWords(Dictionary& dictionary, const QString& text, const QSet<QString>& nativeWords)
+{
+    return unknownWords(dictionary, text, [&]() -> const QSet<QString>& { return nativeWords; });
+}
+
 QString cellText(std::string_view bytes, kevra::TextEncoding encoding)
 {
     return kevra::decodeText(bytes, encoding);

@@ -25,6 +25,8 @@ class Dictionary;
 
 // The misspelt words of `text`, in order, as wordsToCheck finds them.
 std::vector<WordSpan> misspeltWords(Dictionary& dictionary, const QString& text, const QString& native);
+// The same with the native string's words already found (nativeWordSet).
+std::vector<WordSpan> misspeltWords(Dictionary& dictionary, const QString& text, const QSet<QString>& nativeWords);
 
 // A cell's bytes as text for the dictionary.
 QString cellText(std::string_view bytes, kevra::TextEncoding encoding);

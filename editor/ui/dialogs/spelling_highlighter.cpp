@@ -1,7 +1,7 @@
 #include "editor/ui/dialogs/spelling_highlighter.h"
 
 #include "editor/spelling/dictionary.h"
-#include "editor/spelling/spelling_words.h"
+#include "editor/spelling/list_spelling.h"
 
 #include <QTextCharFormat>
 
@@ -18,9 +18,8 @@ void SpellingHighlighter::highlightBlock(const QString& text)
     QTextCharFormat wrong;
     wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     wrong.setUnderlineColor(Qt::red);
-    for (const auto& word : spelling::wordsToCheck(text, nativeWords_))
-        if (!dictionary_.knows(word.word))
-            setFormat(int(word.start), int(word.length), wrong);
+    for (const auto& word : spelling::misspeltWords(dictionary_, text, nativeWords_))
+        setFormat(int(word.start), int(word.length), wrong);
 }
 
 } // namespace brixo
