@@ -198,8 +198,16 @@ ByteBuffer mapFileBuffer(const std::string& path, const WindowArrived& window)
 WindowedFile::WindowedFile(const std::string& path) : opened_(std::make_unique<struct stat>())
 {
     fd_ = openForReading(path, *opened_);
-    regular_ = S_ISREG(opened_->st_mode) && static_cast<unsigned long long>(opened_->st_size) <= SIZE_MAX;
-    size_ = regular_ ? static_cast<size_t>(opened_->st_size) : 0;
+}
+
+bool WindowedFile::regular() const
+{
+    return S_ISREG(opened_->st_mode) && static_cast<unsigned long long>(opened_->st_size) <= SIZE_MAX;
+}
+
+size_t WindowedFile::size() const
+{
+    return regular() ? static_cast<size_t>(opened_->st_size) : 0;
 }
 
 WindowedFile::~WindowedFile()
@@ -215,7 +223,7 @@ void WindowedFile::read(const WindowArrived& window) const
         return ::fstat(fd_, &now) != 0 || !sameFile(*opened_, now);
     };
     try {
-        readWindows(fd_, size_, window);
+        readWindows(fd_, size(), window);
     } catch (const IoError&) {
         if (changed()) // a shortened file ends a read early
             throw IoError(io_text::ChangedWhileRead);

@@ -60,17 +60,15 @@ public:
     WindowedFile& operator=(const WindowedFile&) = delete;
 
     // Only a regular file can be read again (a pipe gives its bytes once).
-    bool regular() const { return regular_; }
-    size_t size() const { return size_; }
+    bool regular() const;
+    size_t size() const; // of a regular file, as it was opened
     // One pass over a regular file. IoError when a read fails, and
     // ChangedWhileRead when the file changed since it was opened.
     void read(const WindowArrived& window) const;
 
 private:
     int fd_ = -1;
-    bool regular_ = false;
-    size_t size_ = 0;
-    std::unique_ptr<struct stat> opened_;
+    std::unique_ptr<struct stat> opened_; // what fstat said when it was opened
 };
 
 // Test hook: runs in mapFileBuffer after the file was opened and looked at,
