@@ -586,7 +586,15 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
             }
             layouter->moveTo(data, offset);
             layouter->feed(data + size);
-            for (const size_t n = layouter->cellsPerRow(); rows * n < layouter->cellsLaidOut(); ++rows)
+            const size_t n = layouter->cellsPerRow();
+            if (natives->at.capacity() == 0 && layouter->cellsLaidOut() != 0) {
+                // As many rows as the bytes can hold (each cell takes 4 or
+                // more): one large block, of which only what the rows use
+                // is ever touched, instead of copies as it doubles, each
+                // in fresh pages that cost a fault apiece.
+                natives->at.reserve(total / (4 * n) + 1);
+            }
+            for (; rows * n < layouter->cellsLaidOut(); ++rows)
                 natives->add(cellAt(layouter->cellPointer(rows, 0)));
             return layouter->nextOffset();
         };
