@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -99,11 +100,20 @@ ByteBuffer readIntoBuffer(const Fd& fd, const struct stat& st, const BytesArrive
 // Hands a file's `total` bytes to `window` a window at a time, each read
 // into one buffer that stays in the processor's cache, from where the
 // window before asked; a window that asks for no progress gets a larger one.
+// A full window lies in one huge page: its 64 small pages would cost a
+// fault each, several times what one huge page costs.
 void readWindows(int fd, size_t total, const WindowArrived& window)
 {
     constexpr size_t kWindow = 256 << 10;
+    constexpr size_t kHugePage = size_t(2) << 20;
     size_t room = std::min(kWindow, total);
-    auto buffer = std::make_unique_for_overwrite<char[]>(room);
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    const auto take = [&](size_t size) {
+        return std::unique_ptr<char, Free>(static_cast<char*>(allocateTable(size < kWindow ? size : std::max(size, kHugePage))));
+    };
+    auto buffer = take(room);
     for (size_t offset = 0; offset < total;) {
         const size_t want = std::min(room, total - offset);
         for (size_t got = 0; got < want;) {
@@ -119,7 +129,7 @@ void readWindows(int fd, size_t total, const WindowArrived& window)
             break;
         if (next == offset) {
             room *= 2;
-            buffer = std::make_unique_for_overwrite<char[]>(room);
+            buffer = take(room);
         }
         offset = next;
     }
