@@ -156,16 +156,21 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
         while (got < room) {
             const auto* u = reinterpret_cast<const unsigned char*>(p);
             const uint32_t word = uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
-            const auto length = static_cast<int32_t>(word);
-            const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
-            if (static_cast<size_t>(end - p) - 4 < size)
-                break;
-            plain = plain && length >= 0;
-            if (word & 0x80808080u) {
+            // The next cell's place hangs on this load and one add alone:
+            // a negative length (an empty cell) is mended on a path of its
+            // own, which an ordinary list never takes.
+            size_t size = word;
+            if (word & 0x80808080u) [[unlikely]] {
                 // A length that is no ASCII: the stretch before it is checked now.
                 check(p);
                 unchecked_ = p + 4;
+                if (static_cast<int32_t>(word) < 0) {
+                    size = 0;
+                    plain = false;
+                }
             }
+            if (static_cast<size_t>(end - p) - 4 < size)
+                break;
             into[got++] = cellOf(p);
             p += 4 + size;
             if (got < room && end - p < 4)
