@@ -180,12 +180,22 @@ struct Avx512Checker {
 
     __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) void block(__m512i input)
     {
-        if (_mm512_movepi8_mask(input) == 0) {
-            error = _mm512_or_si512(error, incomplete);
-            incomplete = _mm512_setzero_si512();
-            previous = input;
-            return;
-        }
+        if (_mm512_movepi8_mask(input) == 0)
+            ascii(input);
+        else
+            classify(input);
+    }
+
+    // ASCII: only a sequence left open before it is an error.
+    __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) void ascii(__m512i input)
+    {
+        error = _mm512_or_si512(error, incomplete);
+        incomplete = _mm512_setzero_si512();
+        previous = input;
+    }
+
+    __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) void classify(__m512i input)
+    {
         const __m512i prev1 = _mm512_permutex2var_epi8(previous, before1, input);
         const __m512i byte1High = _mm512_shuffle_epi8(
             KEVRA_TABLE64(kByte1High),
@@ -218,10 +228,25 @@ struct Avx512Checker {
     }
 };
 
+// Text that mixes scripts changes between ASCII and other blocks too often
+// for a branch per block to be foreseen: four blocks are passed over
+// together when all are ASCII, else all four are classified.
 __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) bool checkAvx512(const unsigned char* p, size_t n)
 {
     Avx512Checker checker;
     size_t i = 0;
+    for (; i + 256 <= n; i += 256) {
+        const __m512i a = _mm512_loadu_si512(p + i), b = _mm512_loadu_si512(p + i + 64);
+        const __m512i c = _mm512_loadu_si512(p + i + 128), d = _mm512_loadu_si512(p + i + 192);
+        if (_mm512_movepi8_mask(_mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d))) == 0) {
+            checker.ascii(d);
+            continue;
+        }
+        checker.classify(a);
+        checker.classify(b);
+        checker.classify(c);
+        checker.classify(d);
+    }
     for (; i + 64 <= n; i += 64)
         checker.block(_mm512_loadu_si512(p + i));
     if (i < n) // the tail, padded with ASCII (which ends any sequence)

@@ -97,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Utf8Validity, Utf8CheckWidths,
 TEST_P(Utf8CheckWidths, AgreesWithDecodingOnGeneratedBytes)
 {
     // Sequences, good and bad, at every distance from the runs of plain
-    // bytes that the check skips in blocks.
+    // bytes that the check skips in blocks (of up to 256 bytes).
     const std::vector<std::string> pieces = {"a", "plain text here ", "0123456789abcdef0123456789abcdef",
+                                             std::string(200, 'x'),
                                              "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE0\xA0\x80",
                                              "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF", "\xC3", "\xE2\x82", "\xF0\x9F",
                                              "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
@@ -116,6 +117,19 @@ TEST_P(Utf8CheckWidths, AgreesWithDecodingOnGeneratedBytes)
         ASSERT_EQ(isValidUtf8(bytes), decodes) << testing::PrintToString(bytes);
         ASSERT_EQ(isAscii(bytes), std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; }));
     }
+}
+
+TEST_P(Utf8CheckWidths, SequenceCutShortBeforeALongPlainRunIsAnError)
+{
+    // Plain runs long enough to be passed over in whole blocks (four of 64
+    // bytes at a time), starting and ending at every place within them,
+    // after a lead with no continuation.
+    for (size_t before = 0; before < 320; ++before)
+        for (size_t length = 256; length < 520; ++length) {
+            const std::string head(before, 'a'), run(length, 'b');
+            ASSERT_FALSE(isValidUtf8(head + "\xC3" + run + "\xC3\xA9")) << before << " " << length;
+            ASSERT_TRUE(isValidUtf8(head + "\xC3\xA9" + run + "\xC3\xA9")) << before << " " << length;
+        }
 }
 
 TEST(Utf8, DecodesAndEncodes)
