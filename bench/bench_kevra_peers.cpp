@@ -16,10 +16,12 @@
 // split into anonymous and file-backed, random lookups in turns, and
 // `brixo-lng dump` against `cat` with the peak resident size.
 //
-//   build/bench/bench_kevra_peers [--strings=N] [--real-only | --lookups-only] [--benchmark_filter=...]
+//   build/bench/bench_kevra_peers [--strings=N] [--real-only | --lookups-only | --start-only]
+//                                 [--benchmark_filter=...]
 //
 // --real-only: the real-data figures alone; --lookups-only: of those, the
-// lookups through the public API alone. KEVRA_PEERS_QUICK=1: a quarter of
+// lookups through the public API alone; --start-only: first use and the
+// one-text programs alone. KEVRA_PEERS_QUICK=1: a quarter of
 // the rounds and no cache simulation, for a first look.
 
 #include "cpu_time.h"
@@ -1121,7 +1123,8 @@ void printRealLookups(Catalog& utf8, QtCatalog& qt)
     }
 }
 
-void printRealFigures()
+// The real-data figures; `startOnly`: first use and the one-text programs alone.
+void printRealFigures(bool startOnly)
 {
     Catalog& ascii = catalog(g_strings);
     Catalog& utf8 = utf8Catalog();
@@ -1143,6 +1146,8 @@ void printRealFigures()
                 roundsOf(21));
     for (const Subject& s : subjects)
         printOneText(s);
+    if (startOnly)
+        return;
     std::printf("\nmemory a fresh process gains by loading and the first lookup (/proc/self/smaps_rollup)\n");
     for (const Subject& s : subjects)
         printMemory(s);
@@ -1290,7 +1295,7 @@ int main(int argc, char** argv)
         return memorySplitChild(argv[2], argv[3], argv[4], argv[5]);
     keepFreedMemory();
     std::vector<char*> rest;
-    bool realOnly = false, lookupsOnly = false;
+    bool realOnly = false, lookupsOnly = false, startOnly = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--strings=", 10) == 0)
             g_strings = std::max(10000, std::atoi(argv[i] + 10));
@@ -1298,6 +1303,8 @@ int main(int argc, char** argv)
             realOnly = true;
         else if (std::strcmp(argv[i], "--lookups-only") == 0)
             lookupsOnly = true;
+        else if (std::strcmp(argv[i], "--start-only") == 0)
+            realOnly = startOnly = true;
         else
             rest.push_back(argv[i]);
     }
@@ -1317,6 +1324,6 @@ int main(int argc, char** argv)
         printFigures();
     }
     benchmark::Shutdown();
-    printRealFigures();
+    printRealFigures(startOnly);
     return 0;
 }
