@@ -97,24 +97,14 @@ uint64_t hashText(std::string_view s, bool caseless)
 
 } // namespace
 
-// The native texts copied into lines of their own while a file is laid out,
-// for the scans before an index is built (a tenth of the file's bytes) and
-// for the indexes' builds to read: a text of up to 60 bytes never straddles
-// two cache lines here. Each text stands as a cell does (its length, then its
-// bytes), in the order of the rows, where place() puts it. Not made when the
-// copy would pass 4 GB or finds no memory.
-struct TranslationTable::NativeCopy {
+// Where an index's copy of a language pair's texts puts them: in cache
+// lines, so that a record of up to 64 bytes never straddles two.
+struct RecordLines {
     static constexpr size_t kLine = 64;
     static constexpr size_t kHugeTable = size_t(2) << 20; // where allocateTable takes huge pages
     struct Free {
         void operator()(char* p) const { std::free(p); }
     };
-    // On a line's start.
-    std::unique_ptr<char, Free> bytes;
-    size_t capacity = 0;
-    size_t end = 0; // where the texts so far end
-    std::vector<uint32_t, UninitializedAllocator<uint32_t>> at; // where each row's text stands
-    bool made = true; // false: too large, or no memory
 
     // Where the next `size` bytes go, those before them having ended at
     // `end` (which moves past them): at the next line's start when they fit
@@ -140,56 +130,68 @@ struct TranslationTable::NativeCopy {
             return nullptr;
         }
     }
+};
 
-    // Room for `size` bytes in all.
-    bool reserve(size_t size)
+// A summary of each native text, taken while a file is laid out, for the
+// scans of the first lookups: eight bytes a row, from the text's length and
+// its first and last eight bytes with a-z folded. Texts equal in either case
+// mode have equal keys, so a scan compares keys and reads from the file only
+// the texts whose key is the one it looks for (mostly just the one it finds).
+// Taking a key costs a few instructions, a copy of the texts several times
+// that; and the file's pages a scan would touch cost a fault each.
+struct TranslationTable::NativeKeys {
+    std::vector<uint64_t, UninitializedAllocator<uint64_t>> keys; // one a row, in the order of the rows
+    bool made = true; // false: no memory for them
+
+    static uint64_t keyOf(std::string_view text)
     {
-        if (size <= capacity)
-            return true;
-        char* larger = allocate(size);
-        if (!larger)
-            return made = false; // the index then compares with the texts in the file
-        if (end)
-            std::memcpy(larger, bytes.get(), end);
-        bytes.reset(larger);
-        capacity = size;
-        return true;
+        const char* p = text.data();
+        const size_t n = text.size();
+        uint64_t first = 0, last = 0;
+        if (n >= 8) {
+            first = load64(p);
+            last = load64(p + n - 8);
+        } else if (n >= 4) {
+            first = load32(p) | load32(p + n - 4) << 32;
+        } else if (n > 0) {
+            const auto byte = [&](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])); };
+            first = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+        }
+        uint64_t h = (foldAsciiWord(first) + n) * 0x9E3779B97F4A7C15u ^ foldAsciiWord(last) * 0xC2B2AE3D27D4EB4Fu;
+        return h ^ h >> 29;
     }
 
-    // The next row's text, at the end.
+    // As many rows as `bytes` bytes of rows of `cells` cells can hold (a
+    // cell takes 4 bytes or more): one block, of which only what the rows
+    // use is ever touched, instead of copies as it doubles, each in fresh
+    // pages that cost a fault apiece.
+    void reserve(size_t bytes, size_t cells)
+    {
+        try {
+            keys.reserve(bytes / (4 * cells) + 1);
+        } catch (const std::bad_alloc&) {
+            made = false; // the scans then compare the texts in the file
+        }
+    }
+
     void add(std::string_view text)
     {
-        if (!made)
-            return;
-        size_t next = end;
-        const size_t from = place(next, 4 + text.size());
-        if (next > UINT32_MAX) {
-            made = false;
-            return;
-        }
-        if (next > capacity && !reserve(std::max(next, 2 * capacity)))
-            return;
-        std::memset(bytes.get() + end, 0, from - end);
-        putCell(bytes.get() + from, text);
-        end = next;
-        at.push_back(static_cast<uint32_t>(from));
+        if (made)
+            keys.push_back(keyOf(text));
     }
 
-    std::string_view text(size_t row) const { return cellAt(bytes.get() + at[row]); }
-
-    // The texts of the first `rows` rows alone.
+    // The keys of the first `rows` rows alone.
     void keep(size_t rows)
     {
-        if (rows < at.size())
-            at.resize(rows);
+        if (rows < keys.size())
+            keys.resize(rows);
     }
-
 };
 
 // Open addressing over the native texts of one source language, for one
 // target language, with its own copy of the pair's texts: each row's native
 // text and its translation side by side (two cells, one record), placed as
-// NativeCopy places a text, so that a record of up to 64 bytes lies in one
+// RecordLines places them, so that a record of up to 64 bytes lies in one
 // cache line and one of up to 128 in two. A slot is eight bytes: a piece of
 // the hash and where the record stands. A hit then reads the slot and one
 // record (mostly one line or two adjacent ones), and nothing else. Where the
@@ -208,7 +210,7 @@ struct TranslationTable::WholeTextIndex {
     };
     std::vector<Slot, UninitializedAllocator<Slot>> slots; // in huge pages when large
     std::vector<uint64_t> filter;                          // a power of two words
-    std::unique_ptr<char, NativeCopy::Free> records;       // null: the slots hold rows
+    std::unique_ptr<char, RecordLines::Free> records;       // null: the slots hold rows
     bool caseless;
 
     static uint32_t pieceOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~1u; }
@@ -227,22 +229,19 @@ struct TranslationTable::WholeTextIndex {
 
     WholeTextIndex(const TranslationTable& table, int source, int target, bool caseless) : caseless(caseless)
     {
-        // The native texts are read from the copy made while the file was
-        // laid out, where there is one: the file's rows are ten times longer.
-        const NativeCopy* copy = table.nativeCopyOf(source);
         const auto count = static_cast<size_t>(table.FStringCount);
-        const auto nativeText = [&](size_t k) { return copy ? copy->text(k) : table.cell(k, source); };
+        const auto nativeText = [&](size_t k) { return table.cell(k, source); };
         // The first line stays unused: a record's place is never 0.
-        size_t total = NativeCopy::kLine;
+        size_t total = RecordLines::kLine;
         for (size_t k = 0; k < count; ++k)
-            NativeCopy::place(total, 8 + nativeText(k).size() + table.cell(k, target).size());
+            RecordLines::place(total, 8 + nativeText(k).size() + table.cell(k, target).size());
         if (total <= g_mostPairCopyBytes.load(std::memory_order_relaxed))
-            records.reset(NativeCopy::allocate(total));
+            records.reset(RecordLines::allocate(total));
         // Seven slots for four texts: a miss mostly ends in the first cache line.
         slots.resize(std::max<size_t>(16, count + count / 4 * 3));
         filter.assign(std::bit_ceil(std::max<size_t>(1, count / 16)), 0);
         // Later entries overwrite earlier equal ones: the highest index wins.
-        size_t end = NativeCopy::kLine;
+        size_t end = RecordLines::kLine;
         for (size_t k = 0; k < count; ++k) {
             const std::string_view text = nativeText(k);
             const uint64_t hash = hashText(text, caseless);
@@ -254,9 +253,9 @@ struct TranslationTable::WholeTextIndex {
             }
             const std::string_view translation = table.cell(k, target);
             const size_t size = 8 + text.size() + translation.size();
-            const size_t from = NativeCopy::place(end, size);
+            const size_t from = RecordLines::place(end, size);
             putCell(putCell(records.get() + from, text), translation);
-            const bool crosses = from % NativeCopy::kLine + size > NativeCopy::kLine;
+            const bool crosses = from % RecordLines::kLine + size > RecordLines::kLine;
             slot = Slot{pieceOf(hash) | crosses, static_cast<uint32_t>(from)};
         }
     }
@@ -284,7 +283,7 @@ struct TranslationTable::WholeTextIndex {
             const char* record = records.get() + slot.at;
             requestLine(record);
             if (slot.hash & 1)
-                requestLine(record + NativeCopy::kLine);
+                requestLine(record + RecordLines::kLine);
         } else {
             requestLine(table.cellPointer(slot.at - 1, source));
             requestLine(table.cellPointer(slot.at - 1, target));
@@ -364,7 +363,7 @@ void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> language
     FStringCount = static_cast<int>(cellCount / cellsPerRow_);
     const size_t kinds = 2 * cellsPerRow_;
     wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
-    nativeCopy_ = std::make_unique<Lazy<NativeCopy>>();
+    nativeKeys_.reset();
     substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
     scansLeft_.store(0, std::memory_order_relaxed);
 }
@@ -441,22 +440,24 @@ const TranslationTable::WholeTextIndex& TranslationTable::wholeTextIndex(int sou
         [&] { return std::make_unique<WholeTextIndex>(*this, source, target, !caseSensitive); });
 }
 
-const TranslationTable::NativeCopy* TranslationTable::nativeCopyOf(int source) const
-{
-    const NativeCopy* copy = source == 0 ? nativeCopy_->ready.load(std::memory_order_acquire) : nullptr;
-    return copy && copy->made ? copy : nullptr;
-}
-
 long TranslationTable::scanRows(std::string_view text, int source, bool caseSensitive) const
 {
-    // The copy of the texts, where there is one, is read in order and holds
-    // nothing else: a scan reads a tenth of what the file's rows would give.
-    const NativeCopy* copy = nativeCopyOf(source);
-    for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;) {
-        const std::string_view stored = copy ? copy->text(k) : cell(k, source);
-        if (stored.size() == text.size() && (caseSensitive ? stored == text : equalFoldedWords(stored, text)))
-            return static_cast<long>(k);
+    const auto equal = [&](std::string_view stored) {
+        return stored.size() == text.size() && (caseSensitive ? stored == text : equalFoldedWords(stored, text));
+    };
+    // With the native strings' keys, only a text whose key is the one
+    // sought is read from the rows.
+    if (source == 0 && nativeKeys_) {
+        const uint64_t key = NativeKeys::keyOf(text);
+        const uint64_t* keys = nativeKeys_->keys.data();
+        for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;)
+            if (keys[k] == key && equal(cell(k, source)))
+                return static_cast<long>(k);
+        return -1;
     }
+    for (size_t k = static_cast<size_t>(FStringCount); k-- > 0;)
+        if (equal(cell(k, source)))
+            return static_cast<long>(k);
     return -1;
 }
 
@@ -572,28 +573,21 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
         return {LoadResult::NotFound, {}};
     ByteBuffer bytes;
     WordListOffsets layout;
-    // The native strings are copied for the whole-text indexes (NativeCopy)
-    // while each window is laid out, still in cache: the indexes then never
-    // read the file's bytes for them.
+    // The native strings' keys (NativeKeys) are taken while each window is
+    // laid out, still in cache: the first scans then never read the file's
+    // bytes for them.
     std::optional<BasicWordListLayouter<uint32_t>> layouter;
-    auto natives = std::make_unique<TranslationTable::NativeCopy>();
-    size_t rows = 0; // whose native string is copied
+    auto natives = std::make_unique<TranslationTable::NativeKeys>();
+    size_t rows = 0; // whose native string has its key
     try {
         const WindowArrived window = [&](const char* data, size_t offset, size_t size, size_t total) {
-            if (!layouter) {
+            if (!layouter)
                 layouter.emplace(data, total);
-                natives->reserve(total / 8);
-            }
             layouter->moveTo(data, offset);
             layouter->feed(data + size);
             const size_t n = layouter->cellsPerRow();
-            if (natives->at.capacity() == 0 && layouter->cellsLaidOut() != 0) {
-                // As many rows as the bytes can hold (each cell takes 4 or
-                // more): one large block, of which only what the rows use
-                // is ever touched, instead of copies as it doubles, each
-                // in fresh pages that cost a fault apiece.
-                natives->at.reserve(total / (4 * n) + 1);
-            }
+            if (natives->keys.capacity() == 0 && layouter->cellsLaidOut() != 0)
+                natives->reserve(total, n);
             for (; rows * n < layouter->cellsLaidOut(); ++rows)
                 natives->add(cellAt(layouter->cellPointer(rows, 0)));
             return layouter->nextOffset();
@@ -621,13 +615,13 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
     }
     const size_t rowCount = layout.rowCount();
     natives->keep(std::min(rows, rowCount)); // not the native string of a row cut off
-    for (rows = natives->at.size(); rows < rowCount; ++rows)
+    for (rows = natives->keys.size(); rows < rowCount; ++rows)
         natives->add(cellAt(bytes.data() + layout.cells[rows * layout.cellsPerRow()]));
     table.load(std::move(bytes), std::move(layout));
-    if (natives->made && natives->at.size() == rowCount) {
-        table.nativeCopy_->get([&] { return std::move(natives); });
-        // A scan of the copy costs a tenth of the index's build: a program
-        // that translates a text or two and ends never pays for the index.
+    if (natives->made && natives->keys.size() == rowCount) {
+        table.nativeKeys_ = std::move(natives);
+        // A scan of the keys costs a small part of the index's build: a
+        // program that translates a text or two and ends never pays for it.
         table.scansLeft_.store(TranslationTable::kScansAfterFileLoad, std::memory_order_relaxed);
     }
     return {};

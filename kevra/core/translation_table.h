@@ -103,7 +103,7 @@ private:
     friend LoadResult loadLanguageList(const std::string& path, TranslationTable& table, const LoadOptions& options);
     struct WholeTextIndex;
     struct WholeTextIndexes;
-    struct NativeCopy;
+    struct NativeKeys;
     template <typename T>
     struct Lazy {
         std::once_flag once;
@@ -140,8 +140,6 @@ private:
         return FStringCount > 0 && inTable(source) && inTable(target);
     }
     const WholeTextIndex& wholeTextIndex(int source, bool caseSensitive, int target) const;
-    // The copy of the native strings, when `source` is 0 and the load made one.
-    const NativeCopy* nativeCopyOf(int source) const;
     // Row of the last native string equal to `text`, or -1, without an index.
     long scanRows(std::string_view text, int source, bool caseSensitive) const;
     const SubstringIndex& substringIndex(int source, bool caseSensitive) const;
@@ -157,9 +155,9 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf8;
     // One of each per source language and case mode.
     std::unique_ptr<Lazy<WholeTextIndexes>[]> wholeTextIndexes_;
-    std::unique_ptr<Lazy<NativeCopy>> nativeCopy_; // of the native strings, made while a file is laid out
+    std::unique_ptr<NativeKeys> nativeKeys_; // of the native strings, taken while a file is laid out
     mutable std::atomic<int> scansLeft_{0};
-    // Whole-text lookups that scan the native strings' copy after
+    // Whole-text lookups that scan the native strings' keys after
     // loadLanguageList, before the first index is built.
     static constexpr int kScansAfterFileLoad = 3;
     std::unique_ptr<Lazy<SubstringIndex>[]> substringIndexes_;

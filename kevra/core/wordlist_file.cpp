@@ -55,12 +55,6 @@ void BasicWordListLayouter<uint32_t>::moveTo(const char* data, size_t offset)
 }
 
 template <>
-const char* BasicWordListLayouter<const char*>::at(const char* cell) const
-{
-    return cell;
-}
-
-template <>
 const char* BasicWordListLayouter<const char*>::cellOf(const char* p) const
 {
     return p;
@@ -70,12 +64,6 @@ template <>
 size_t BasicWordListLayouter<const char*>::offsetOfCell(const char* cell) const
 {
     return offsetOf(cell);
-}
-
-template <>
-const char* BasicWordListLayouter<uint32_t>::at(uint32_t cell) const
-{
-    return data_ + (cell - dataAt_);
 }
 
 template <>

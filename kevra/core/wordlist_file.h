@@ -175,6 +175,19 @@ private:
 };
 using WordListLayouter = BasicWordListLayouter<const char*>;
 
+// Inline: a reader of the cells between feeds asks for each.
+template <>
+inline const char* BasicWordListLayouter<const char*>::at(const char* cell) const
+{
+    return cell;
+}
+
+template <>
+inline const char* BasicWordListLayouter<uint32_t>::at(uint32_t cell) const
+{
+    return data_ + (cell - dataAt_);
+}
+
 // Reads a word list file into one buffer, laying it out piece by piece while
 // the bytes arrive. False when they end inside the count or the language
 // names. Throws IoError when the file cannot be read.

@@ -124,31 +124,47 @@ TEST(TableLoad, AMappedListCutInsideItsLastRowKeepsTheRowsBefore)
 
 namespace {
 
-// After a file load the first lookups scan the native strings' copy, the
+// After a file load the first lookups scan the native strings' keys, the
 // later ones use the index: both find what a table loaded from the same
-// contents finds, equal texts taking the highest row, in either case mode.
+// contents finds, equal texts taking the highest row, in either case mode,
+// and texts alike in their length and first and last eight bytes (one key)
+// told apart.
 TEST(TableLoad, ScannedFirstLookupsFindWhatTheIndexFinds)
 {
     WordListContents list = largeList();
     list.rows.push_back({"Text 5", "later", "sp\xC3\xA4ter"});
     list.rows.push_back({"TEXT 6", "upper", "oben"});
+    list.rows.push_back({"Could not open the file %1", "open", "\xE6\x89\x93\xE5\xBC\x80"});
+    list.rows.push_back({"Could not save the file %1", "save", "\xE4\xBF\x9D\xE5\xAD\x98"});
+    list.rows.push_back({"Could not open the FILE %1", "upper", "x"});
+    list.rows.push_back({"abc", "three", "y"});
     TempDir dir;
     const auto path = dir.write("list.lng", kevra::serializeWordList(list));
     TranslationTable reference;
     reference.load(list);
-    const std::vector<std::string> texts = {"Text 5", "text 6", "TEXT 6", "Text 29999", "Text 30000", "text 17", ""};
+    const std::vector<std::string> texts = {"Text 5", "text 6", "TEXT 6", "Text 29999", "Text 30000", "text 17", "",
+                                            "Could not open the file %1", "Could not save the file %1",
+                                            "COULD NOT OPEN THE FILE %1", "Could not read the file %1",
+                                            "Could not open the FILE %1", "ABC", "abd", "ab"};
     for (bool caseSensitive : {false, true}) {
-        TranslationTable table;
+        // `table` scans its first three lookups and then builds the index;
+        // `scanning` scans every one.
+        TranslationTable table, scanning;
         ASSERT_EQ(kevra::loadLanguageList(path, table).status, kevra::LoadResult::Loaded);
-        for (int round = 0; round < 3; ++round) // the scans run out within the first round
+        ASSERT_EQ(kevra::loadLanguageList(path, scanning).status, kevra::LoadResult::Loaded);
+        for (int round = 0; round < 3; ++round)
             for (const std::string& text : texts)
                 for (int target : {1, 2}) {
-                    bool found = false, expected = false;
+                    bool expected = false;
                     const kevra::TranslateOptions options{false, caseSensitive, false};
-                    EXPECT_EQ(table.Translate(text, 0, target, options, &found),
-                              reference.Translate(text, 0, target, options, &expected))
-                        << text << " " << caseSensitive << " " << target;
-                    EXPECT_EQ(found, expected);
+                    const std::string translation = reference.Translate(text, 0, target, options, &expected);
+                    scanning.scanBeforeIndexing(1);
+                    for (const TranslationTable* t : {&table, &scanning}) {
+                        bool found = false;
+                        EXPECT_EQ(t->Translate(text, 0, target, options, &found), translation)
+                            << text << " " << caseSensitive << " " << target;
+                        EXPECT_EQ(found, expected);
+                    }
                 }
     }
 }
