@@ -127,10 +127,18 @@ __attribute__((target("ssse3"))) char* putEscapedShuffled(char* to, std::string_
 
 struct Spread {
     alignas(64) unsigned char byteOf[64]; // place i shows byte i / 4
+    // Where, in each place's 64 bits, the digit of its form starts: the
+    // third place of a form the byte's high nibble, the fourth its low one.
+    alignas(64) unsigned char digitAt[64];
+    alignas(64) char hex[64]; // the sixteen digits, four times
     Spread()
     {
-        for (unsigned char i = 0; i < 64; ++i)
+        for (unsigned char i = 0; i < 64; ++i) {
             byteOf[i] = i / 4;
+            const unsigned inWord = i % 8; // two forms to a 64-bit word
+            digitAt[i] = static_cast<unsigned char>(inWord % 4 == 2 ? inWord * 8 + 4 : inWord % 4 == 3 ? inWord * 8 : 0);
+            hex[i] = "0123456789abcdef"[i % 16];
+        }
     }
 };
 const Spread kSpread;
@@ -140,11 +148,12 @@ __attribute__((target(BRIXO_WIDE_ESCAPES_TARGET))) char* putEscapedWide(char* to
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
-    const __m512i spread = _mm512_load_si512(kSpread.byteOf);
-    const __m512i nibble = _mm512_set1_epi8(0x0F), nine = _mm512_set1_epi8(9), zero = _mm512_set1_epi8('0'),
-                  letters = _mm512_set1_epi8('a' - '0' - 10);
+    const __m512i spread = _mm512_load_si512(kSpread.byteOf), digitAt = _mm512_load_si512(kSpread.digitAt),
+                  hex = _mm512_load_si512(kSpread.hex);
     constexpr uint64_t kFirst = 0x1111111111111111u; // the first place of each form
-    constexpr uint64_t kSecond = kFirst << 1, kLast = kFirst << 3;
+    constexpr uint64_t kSecond = kFirst << 1;
+    // A form's first two places: the backslash and the x.
+    const __m512i lead = _mm512_mask_blend_epi8(kSecond, _mm512_set1_epi8('\\'), _mm512_set1_epi8('x'));
     while (p < end) {
         const auto n = static_cast<unsigned>(std::min<size_t>(static_cast<size_t>(end - p), 16));
         const auto present = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n));
@@ -162,17 +171,15 @@ __attribute__((target(BRIXO_WIDE_ESCAPES_TARGET))) char* putEscapedWide(char* to
             to += n;
         } else {
             const __m512i wide = _mm512_maskz_permutexvar_epi8(~uint64_t(0), spread, _mm512_zextsi128_si512(v));
-            // the third place the high nibble's digit, the fourth the low one's
-            const __m512i digit = _mm512_mask_blend_epi8(kLast, _mm512_and_si512(_mm512_srli_epi16(wide, 4), nibble),
-                                                         _mm512_and_si512(wide, nibble));
-            __m512i form = _mm512_add_epi8(
-                _mm512_add_epi8(digit, zero),
-                _mm512_maskz_mov_epi8(_mm512_cmpgt_epi8_mask(digit, nine), letters));
-            form = _mm512_mask_mov_epi8(form, kSecond, _mm512_set1_epi8('x'));
-            const uint64_t highFirst = _pdep_u64(high, kFirst);
+            // The third and fourth places: the nibble brought to the low bits
+            // of the place, then its digit (the table takes six bits, and
+            // holds the digits four times over).
+            __m512i form = _mm512_maskz_permutexvar_epi8(
+                ~uint64_t(0), _mm512_maskz_multishift_epi64_epi8(~uint64_t(0), digitAt, wide), hex);
+            form = _mm512_mask_mov_epi8(form, kFirst | kSecond, lead);
             // the first place: the byte itself, or the backslash of its form
+            const uint64_t highFirst = _pdep_u64(high, kFirst);
             form = _mm512_mask_mov_epi8(form, kFirst & ~highFirst, wide);
-            form = _mm512_mask_mov_epi8(form, highFirst, _mm512_set1_epi8('\\'));
             const uint64_t keep = _pdep_u64(present, kFirst) | highFirst * 14;
             _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(keep, form));
             to += _mm_popcnt_u64(keep);
