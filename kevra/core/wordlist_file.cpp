@@ -78,6 +78,40 @@ size_t BasicWordListLayouter<uint32_t>::offsetOfCell(uint32_t cell) const
     return cell;
 }
 
+namespace {
+
+uint32_t lengthWord(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
+}
+
+} // namespace
+
+// Past the cell at `at` (whose length it is sure to read) when it ends by
+// `end`; false, and `at` unmoved, when it does not. The next cell's place
+// hangs on the length's load and one add alone: a negative length (an empty
+// cell) is mended on a path of its own, which an ordinary list never takes.
+template <typename Cell>
+inline bool BasicWordListLayouter<Cell>::stepOver(const char*& at, const char* end, bool& plain)
+{
+    const uint32_t word = lengthWord(at);
+    size_t size = word;
+    if (word & 0x80808080u) [[unlikely]] {
+        // A length that is no ASCII: the stretch before it is checked now.
+        check(at);
+        unchecked_ = at + 4;
+        if (static_cast<int32_t>(word) < 0) {
+            size = 0;
+            plain = false;
+        }
+    }
+    if (static_cast<size_t>(end - at) - 4 < size)
+        return false;
+    at += 4 + size;
+    return true;
+}
+
 template <typename Cell>
 void BasicWordListLayouter<Cell>::feed(const char* end)
 {
@@ -97,8 +131,7 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
     if (part_ == Part::Count) {
         if (end - p_ < 4)
             return;
-        const auto* u = reinterpret_cast<const unsigned char*>(p_);
-        names_ = static_cast<int32_t>(uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24);
+        names_ = static_cast<int32_t>(lengthWord(p_));
         p_ += 4;
         part_ = Part::Names;
     }
@@ -124,43 +157,47 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
     size_t used = used_;
     bool plain = out_.plainLengths;
     auto& cells = out_.cells;
+    const auto makeRoom = [&](size_t room) {
+        if (used + room <= cells.size())
+            return;
+        const size_t known = std::max(offsetOf(end), expected_) - offsetOf(p);
+        const size_t most = known / 4;
+        size_t more = std::max(room, std::min(cells.size(), most));
+        if (used == n) {
+            // After the first row: a guess at the whole table from its size.
+            const size_t rowBytes = offsetOf(p) - offsetOfCell(cells.front());
+            more = std::max(room, std::min(most, (known / rowBytes + 2) * n * 5 / 4));
+        }
+        cells.resize(used + more);
+    };
+    // Two walks at once once the table has its size (after the first row),
+    // while enough bytes are left, unless guesses at where a cell starts
+    // keep failing (bytes that are not text, say).
+    int failedGuesses = 0;
     for (;;) {
+        if (used >= n && failedGuesses < kMostFailedGuesses && static_cast<size_t>(end - p) >= 2 * kLeastHalf) {
+            // The bytes left in halves (none longer than kMostHalf). The
+            // room is no more than those bytes can hold, as a cell takes 4.
+            const size_t half = std::min(static_cast<size_t>(end - p) / 2, kMostHalf);
+            makeRoom((half + kGuessReach) / 4 + 1 + kSideCells);
+            bool held = false;
+            const size_t got = walkTwo(p, end, half, cells.data() + used, plain, held);
+            failedGuesses += !held;
+            used += got;
+            inRow = (inRow + got) % n;
+            continue;
+        }
         const size_t room = std::min(n - inRow, static_cast<size_t>(end - p) / 4);
         if (room == 0)
             break;
-        if (used + room > cells.size()) {
-            const size_t known = std::max(offsetOf(end), expected_) - offsetOf(p);
-            const size_t most = known / 4;
-            size_t more = std::max(room, std::min(cells.size(), most));
-            if (used == n) {
-                // After the first row: a guess at the whole table from its size.
-                const size_t rowBytes = offsetOf(p) - offsetOfCell(cells.front());
-                more = std::max(room, std::min(most, (known / rowBytes + 2) * n * 5 / 4));
-            }
-            cells.resize(used + more);
-        }
+        makeRoom(room);
         Cell* into = cells.data() + used;
         size_t got = 0;
         while (got < room) {
-            const auto* u = reinterpret_cast<const unsigned char*>(p);
-            const uint32_t word = uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
-            // The next cell's place hangs on this load and one add alone:
-            // a negative length (an empty cell) is mended on a path of its
-            // own, which an ordinary list never takes.
-            size_t size = word;
-            if (word & 0x80808080u) [[unlikely]] {
-                // A length that is no ASCII: the stretch before it is checked now.
-                check(p);
-                unchecked_ = p + 4;
-                if (static_cast<int32_t>(word) < 0) {
-                    size = 0;
-                    plain = false;
-                }
-            }
-            if (static_cast<size_t>(end - p) - 4 < size)
+            const char* cell = p;
+            if (!stepOver(p, end, plain))
                 break;
-            into[got++] = cellOf(p);
-            p += 4 + size;
+            into[got++] = cellOf(cell);
             if (got < room && end - p < 4)
                 break;
         }
@@ -176,6 +213,103 @@ void BasicWordListLayouter<Cell>::feed(const char* end)
     used_ = used;
     out_.plainLengths = plain;
     check(p);
+}
+
+namespace {
+
+// A place from `from` on (within `reach` bytes) where a cell seems to start: eight
+// lengths below 64 KB in a row, each leading to the next before `end`. Text
+// seldom holds such a run (it takes a length's zero bytes, over and over).
+// Null when there is none.
+const char* likelyCellStart(const char* from, const char* end, size_t reach)
+{
+    constexpr int kChain = 8;
+    const char* const last = static_cast<size_t>(end - from) > reach + 4 ? from + reach : end - 4;
+    for (const char* g = from; g < last; ++g) {
+        const char* q = g;
+        int k = 0;
+        for (; k < kChain && end - q >= 4; ++k) {
+            const uint32_t w = lengthWord(q);
+            if (w >= 65536 || static_cast<size_t>(end - q) - 4 < w)
+                break;
+            q += 4 + w;
+        }
+        if (k == kChain)
+            return g;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Lays out the cells from `p` on in two walks at once: one from `p`, one
+// from a place about `half` bytes on that looks like where a cell starts
+// (likelyCellStart). A walk waits for each length before it can read the
+// next; two walks overlap their waits. Where the first comes to the second's
+// start exactly, that was a cell's start and the second's cells are the
+// right ones: both are kept (and `held` is true). Where it steps over it,
+// the second's cells are dropped; so they are when there is no likely
+// start, and nothing is laid out. Either way the cells are the ones one
+// walk finds. Writes them at `into` (the caller has room for (half +
+// kGuessReach) / 4 + 1 + kSideCells), moves `p` past them and returns how many.
+template <typename Cell>
+size_t BasicWordListLayouter<Cell>::walkTwo(const char*& p, const char* end, size_t half, Cell* into, bool& plain,
+                                            bool& held)
+{
+    const char* const start = likelyCellStart(p + half, end, kGuessReach);
+    held = false;
+    if (!start)
+        return 0;
+    side_.resize(kSideCells);
+    sideStretchEnds_.clear();
+    const char* a = p;
+    const char* b = start;
+    size_t gotA = 0, gotB = 0;
+    bool bGoes = true, bNegative = false;
+    while (a < start) {
+        // The first walk, as feed's own loop steps.
+        const char* cell = a;
+        if (!stepOver(a, end, plain))
+            break;
+        into[gotA++] = cellOf(cell);
+        // The second: its lengths that are no ASCII are noted, to be
+        // checked up to once its cells are known to be right.
+        if (!bGoes)
+            continue;
+        if (end - b < 4 || gotB == kSideCells) {
+            bGoes = false;
+            continue;
+        }
+        const uint32_t wordB = lengthWord(b);
+        size_t sizeB = wordB;
+        if (wordB & 0x80808080u) [[unlikely]] {
+            if (static_cast<int32_t>(wordB) < 0) {
+                sizeB = 0;
+                bNegative = true;
+            }
+            if (static_cast<size_t>(end - b) - 4 >= sizeB)
+                sideStretchEnds_.push_back(b);
+        }
+        if (static_cast<size_t>(end - b) - 4 < sizeB) {
+            bGoes = false;
+            continue;
+        }
+        side_[gotB++] = cellOf(b);
+        b += 4 + sizeB;
+    }
+    if (a != start) {
+        p = a;
+        return gotA;
+    }
+    for (const char* length : sideStretchEnds_) {
+        check(length);
+        unchecked_ = length + 4;
+    }
+    plain = plain && !bNegative;
+    std::copy(side_.data(), side_.data() + gotB, into + gotA);
+    p = b;
+    held = true;
+    return gotA + gotB;
 }
 
 template <typename Cell>

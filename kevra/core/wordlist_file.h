@@ -156,6 +156,15 @@ private:
     // Checks the cells from `unchecked_` up to `to` (where a cell's length
     // stands) for UTF-8.
     void check(const char* to);
+    // One step of feed's walk over the rows (see the definitions), and the
+    // walk in two halves at once.
+    bool stepOver(const char*& at, const char* end, bool& plain);
+    size_t walkTwo(const char*& p, const char* end, size_t half, Cell* into, bool& plain, bool& held);
+    static constexpr size_t kLeastHalf = size_t(16) << 10;  // bytes: below, one walk
+    static constexpr size_t kMostHalf = size_t(128) << 10;  // bytes
+    static constexpr size_t kGuessReach = 4096;             // bytes searched for the second walk's start
+    static constexpr size_t kSideCells = 8192;              // the most the second walk lays out
+    static constexpr int kMostFailedGuesses = 4;            // in one feed
 
     const char* data_;  // where the bytes at hand start
     size_t dataAt_ = 0; // ... counted from the first byte
@@ -172,6 +181,10 @@ private:
     // lengths end a stretch that is checked on its own.
     const char* unchecked_ = nullptr;
     BasicWordListLayout<Cell> out_;
+    // The second walk's cells and its lengths that are no ASCII, until the
+    // first walk shows them right.
+    std::vector<Cell> side_;
+    std::vector<const char*> sideStretchEnds_;
 };
 using WordListLayouter = BasicWordListLayouter<const char*>;
 

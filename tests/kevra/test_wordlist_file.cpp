@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -265,6 +267,172 @@ TEST(WordListFile, LayoutInPiecesIsTheLayoutOfTheWhole)
                 EXPECT_EQ(throughWindows.utf8, whole.utf8) << cut << "/" << piece;
             }
         }
+    }
+}
+
+namespace {
+
+// What one plain walk over the cells finds, the reference for the layouts
+// of large lists below.
+struct WalkedLayout {
+    std::vector<size_t> cells; // offsets, of whole rows only
+    bool complete = true, plainLengths = true, utf8 = true;
+};
+
+WalkedLayout walkCells(std::string_view bytes, size_t languages)
+{
+    WalkedLayout out;
+    size_t at = 4;
+    const auto cellAt = [&](size_t p, std::string_view& text) {
+        if (bytes.size() - p < 4)
+            return false;
+        uint32_t word = 0;
+        std::memcpy(&word, bytes.data() + p, 4);
+        const size_t size = static_cast<int32_t>(word) > 0 ? word : 0;
+        if (bytes.size() - p - 4 < size)
+            return false;
+        out.plainLengths = out.plainLengths && static_cast<int32_t>(word) >= 0;
+        text = bytes.substr(p + 4, size);
+        return true;
+    };
+    std::string_view text;
+    for (size_t i = 0; i < languages; ++i, at += 4 + text.size()) {
+        EXPECT_TRUE(cellAt(at, text));
+        out.utf8 = out.utf8 && kevra::isValidUtf8(text);
+    }
+    std::vector<size_t> row;
+    bool rowUtf8 = true;
+    while (cellAt(at, text)) {
+        row.push_back(at);
+        rowUtf8 = rowUtf8 && kevra::isValidUtf8(text);
+        at += 4 + text.size();
+        if (row.size() == languages + 1) {
+            out.cells.insert(out.cells.end(), row.begin(), row.end());
+            out.utf8 = out.utf8 && rowUtf8;
+            row.clear();
+            rowUtf8 = true;
+        }
+    }
+    out.complete = row.empty() && at == bytes.size();
+    return out;
+}
+
+// A list of about `bytes` bytes in three languages whose cells hold what
+// misleads a walk that guesses where cells start: text, long cells (their
+// lengths are no ASCII), empty cells written with a negative length, runs
+// of zeros, and bytes that read as a run of short cells. With `badAt`, the
+// cell nearest that offset is not UTF-8.
+std::string misleadingList(std::mt19937& rng, size_t bytes, size_t badAt)
+{
+    std::string out = hex("03 00 00 00 02 00 00 00 44 45 02 00 00 00 46 52 02 00 00 00 52 55");
+    const auto putLength = [&](uint32_t length) {
+        char word[4];
+        std::memcpy(word, &length, 4);
+        out.append(word, 4);
+    };
+    bool badDone = badAt == std::string::npos;
+    while (out.size() < bytes) {
+        std::string text;
+        switch (rng() % 8) {
+        case 0: // reads as eight short cells and more
+            for (int i = 0; i < 10; ++i) {
+                const uint32_t n = rng() % 6;
+                text.append(reinterpret_cast<const char*>(&n), 4);
+                text.append(n, 'a');
+            }
+            break;
+        case 1:
+            text.assign(128 + rng() % 400, 'x'); // a length byte from 0x80
+            text.replace(text.size() / 2, 2, "\xC3\xA9");
+            break;
+        case 2:
+            text.assign(rng() % 40, '\0');
+            break;
+        case 3:
+            if (rng() % 2) {
+                putLength(0xFFFFFFFFu - rng() % 5); // negative: an empty cell
+                continue;
+            }
+            break;
+        case 4:
+            text = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+            break;
+        default:
+            text.assign(1 + rng() % 60, static_cast<char>('a' + rng() % 26));
+            break;
+        }
+        if (!badDone && out.size() >= badAt) {
+            text += "\xE9"; // Windows-1252, no UTF-8
+            badDone = true;
+        }
+        putLength(static_cast<uint32_t>(text.size()));
+        out += text;
+    }
+    return out;
+}
+
+} // namespace
+
+// Lists large enough for the walk in two halves: whether its guesses at
+// where cells start hold or fail, the layout is the one of a plain walk,
+// whole, in pieces and through windows, cut anywhere.
+TEST(WordListFile, LargeListsAreLaidOutAsOnePlainWalkFindsThem)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 24; ++round) {
+        const size_t size = 200000 + rng() % 600000;
+        const size_t badAt = round % 3 == 0 ? rng() % size : std::string::npos;
+        std::string file = misleadingList(rng, size, badAt);
+        if (round % 4 == 1)
+            file.resize(file.size() - 1 - rng() % 300); // ends inside a row
+        const WalkedLayout expected = walkCells(file, 3);
+        const auto offsetsOf = [&](const auto& layout) {
+            std::vector<size_t> offsets;
+            for (const auto& cell : layout.cells) {
+                if constexpr (std::is_pointer_v<std::decay_t<decltype(cell)>>)
+                    offsets.push_back(static_cast<size_t>(cell - file.data()));
+                else
+                    offsets.push_back(cell);
+            }
+            return offsets;
+        };
+        const auto expectAsWalked = [&](const auto& layout, const char* how) {
+            EXPECT_EQ(offsetsOf(layout), expected.cells) << how << " " << round;
+            EXPECT_EQ(layout.complete, expected.complete) << how << " " << round;
+            EXPECT_EQ(layout.plainLengths, expected.plainLengths) << how << " " << round;
+            EXPECT_EQ(layout.utf8, expected.utf8) << how << " " << round;
+        };
+        kevra::WordListLayout whole;
+        ASSERT_TRUE(kevra::layoutWordList(file, whole));
+        expectAsWalked(whole, "whole");
+        kevra::WordListOffsets offsets;
+        ASSERT_TRUE(kevra::layoutWordList(file, offsets));
+        expectAsWalked(offsets, "offsets");
+        // In pieces of 100,000 bytes, and through a 256 KB window moved to
+        // where the layouter asks (as a load reads a file).
+        kevra::WordListLayouter layouter(file.data(), file.size());
+        for (size_t at = 0; at < file.size(); at += 100000)
+            layouter.feed(file.data() + std::min(file.size(), at + 100000));
+        kevra::WordListLayout pieces;
+        ASSERT_TRUE(layouter.finish(file.data() + file.size(), pieces));
+        expectAsWalked(pieces, "pieces");
+        std::optional<kevra::BasicWordListLayouter<uint32_t>> windowed;
+        for (size_t from = 0, room = 256 << 10; from < file.size();) {
+            const std::string window = file.substr(from, room);
+            if (!windowed)
+                windowed.emplace(window.data(), file.size());
+            windowed->moveTo(window.data(), from);
+            windowed->feed(window.data() + window.size());
+            if (from + window.size() == file.size())
+                break;
+            const size_t next = windowed->nextOffset();
+            room = next == from ? 2 * room : size_t(256) << 10;
+            from = next;
+        }
+        windowed->moveTo(file.data(), 0);
+        kevra::WordListOffsets throughWindows;
+        ASSERT_TRUE(windowed->finish(file.data() + file.size(), throughWindows));
+        expectAsWalked(throughWindows, "windows");
     }
 }
 
