@@ -176,8 +176,17 @@ struct TranslationTable::NativeKeys {
 
     void add(std::string_view text)
     {
-        if (made)
-            keys.push_back(keyOf(text));
+        if (!made)
+            return;
+        if (keys.size() == keys.capacity()) { // more rows than reserved for: a file that grew
+            try {
+                keys.reserve(std::max<size_t>(64, 2 * keys.capacity()));
+            } catch (const std::bad_alloc&) {
+                made = false;
+                return;
+            }
+        }
+        keys.push_back(keyOf(text));
     }
 
     // The keys of the first `rows` rows alone.
@@ -586,7 +595,7 @@ LoadResult loadLanguageList(const std::string& path, TranslationTable& table, co
             layouter->moveTo(data, offset);
             layouter->feed(data + size);
             const size_t n = layouter->cellsPerRow();
-            if (natives->keys.capacity() == 0 && layouter->cellsLaidOut() != 0)
+            if (natives->made && natives->keys.capacity() == 0 && layouter->cellsLaidOut() != 0)
                 natives->reserve(total, n);
             for (; rows * n < layouter->cellsLaidOut(); ++rows)
                 natives->add(cellAt(layouter->cellPointer(rows, 0)));
