@@ -49,6 +49,11 @@ void* allocateTable(size_t size)
     return p;
 }
 
+void TableFree::operator()(void* p) const noexcept
+{
+    std::free(p);
+}
+
 ByteBuffer::ByteBuffer(size_t size) : size_(size)
 {
     if (size == 0)

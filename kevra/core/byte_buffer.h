@@ -9,8 +9,13 @@ namespace kevra {
 // Memory for a table that is filled right after it is taken (malloc's, so
 // that a process which loads again reuses it); from 2 MB on, it is whole
 // huge pages (aligned to 2 MB, advised into them), which spares the page
-// faults of a fresh process. Give it back with std::free.
+// faults of a fresh process. Give it back with std::free (TableFree).
 void* allocateTable(size_t size);
+
+// Gives back what allocateTable took, for a std::unique_ptr of any type.
+struct TableFree {
+    void operator()(void* p) const noexcept;
+};
 
 // The same advice for a block taken elsewhere (a string's reserved room, say)
 // that is about to be filled: the whole 2 MB pages inside it, from 4 MB on.

@@ -107,11 +107,9 @@ void readWindows(int fd, size_t total, const WindowArrived& window)
     constexpr size_t kWindow = 256 << 10;
     constexpr size_t kHugePage = size_t(2) << 20;
     size_t room = std::min(kWindow, total);
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
     const auto take = [&](size_t size) {
-        return std::unique_ptr<char, Free>(static_cast<char*>(allocateTable(size < kWindow ? size : std::max(size, kHugePage))));
+        return std::unique_ptr<char, TableFree>(
+            static_cast<char*>(allocateTable(size < kWindow ? size : std::max(size, kHugePage))));
     };
     auto buffer = take(room);
     for (size_t offset = 0; offset < total;) {

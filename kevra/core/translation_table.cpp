@@ -102,9 +102,6 @@ uint64_t hashText(std::string_view s, bool caseless)
 struct RecordLines {
     static constexpr size_t kLine = 64;
     static constexpr size_t kHugeTable = size_t(2) << 20; // where allocateTable takes huge pages
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
 
     // Where the next `size` bytes go, those before them having ended at
     // `end` (which moves past them): at the next line's start when they fit
@@ -219,7 +216,7 @@ struct TranslationTable::WholeTextIndex {
     };
     std::vector<Slot, UninitializedAllocator<Slot>> slots; // in huge pages when large
     std::vector<uint64_t> filter;                          // a power of two words
-    std::unique_ptr<char, RecordLines::Free> records;       // null: the slots hold rows
+    std::unique_ptr<char, TableFree> records;              // null: the slots hold rows
     bool caseless;
 
     static uint32_t pieceOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) & ~1u; }

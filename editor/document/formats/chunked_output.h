@@ -74,7 +74,7 @@ private:
     void grow(size_t most)
     {
         size_ = std::max(2 * kPiece, used_ + most + kPiece);
-        Buffer larger(static_cast<char*>(kevra::allocateTable(size_)), &std::free);
+        Buffer larger(static_cast<char*>(kevra::allocateTable(size_)));
         if (used_ > 0)
             std::memcpy(larger.get(), buffer_.get(), used_);
         buffer_ = std::move(larger);
@@ -87,8 +87,8 @@ private:
     }
 
     kevra::ByteSink& sink_;
-    using Buffer = std::unique_ptr<char, decltype(&std::free)>;
-    Buffer buffer_{nullptr, &std::free};
+    using Buffer = std::unique_ptr<char, kevra::TableFree>;
+    Buffer buffer_;
     size_t size_ = 0, used_ = 0;
 };
 

@@ -307,8 +307,8 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
     // Room that is filled before it is read, so not cleared first; a large
     // table lies in huge pages.
     const size_t cellCount = (table.languages.size() + 1) * rows;
-    const std::unique_ptr<std::string_view, decltype(&std::free)> cellRoom(
-        static_cast<std::string_view*>(kevra::allocateTable(cellCount * sizeof(std::string_view))), &std::free);
+    const std::unique_ptr<std::string_view, kevra::TableFree> cellRoom(
+        static_cast<std::string_view*>(kevra::allocateTable(cellCount * sizeof(std::string_view))));
     std::string_view* const cells = cellRoom.get();
     forEachBlock(rows, [&](size_t first, size_t count) {
         for (size_t c = 0; c <= table.languages.size(); ++c)
