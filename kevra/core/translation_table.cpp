@@ -30,6 +30,16 @@ uint64_t load32(const char* p)
     return w;
 }
 
+// The one word a text of fewer than eight bytes is packed into, without a
+// byte loop (0 for the empty text). Equal texts give equal words.
+uint64_t shortTextWord(const char* p, size_t n)
+{
+    if (n >= 4)
+        return load32(p) | load32(p + n - 4) << 32;
+    const auto byte = [&](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])); };
+    return n > 0 ? byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16 : 0;
+}
+
 // The bytes of a text as whole words, without a call or a byte loop for the
 // tail: a text of 8 bytes or more ends with the word that ends where it ends
 // (overlapping the one before), a shorter one is packed into one word.
@@ -42,11 +52,8 @@ void forEachWord(const char* p, size_t n, Visit visit)
         for (; p < last; p += 8)
             visit(load64(p));
         visit(load64(last));
-    } else if (n >= 4) {
-        visit(load32(p) | load32(p + n - 4) << 32);
     } else if (n > 0) {
-        const auto byte = [&](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])); };
-        visit(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+        visit(shortTextWord(p, n));
     }
 }
 
@@ -144,16 +151,8 @@ struct TranslationTable::NativeKeys {
     {
         const char* p = text.data();
         const size_t n = text.size();
-        uint64_t first = 0, last = 0;
-        if (n >= 8) {
-            first = load64(p);
-            last = load64(p + n - 8);
-        } else if (n >= 4) {
-            first = load32(p) | load32(p + n - 4) << 32;
-        } else if (n > 0) {
-            const auto byte = [&](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])); };
-            first = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
-        }
+        const uint64_t first = n >= 8 ? load64(p) : shortTextWord(p, n);
+        const uint64_t last = n >= 8 ? load64(p + n - 8) : 0;
         uint64_t h = (foldAsciiWord(first) + n) * 0x9E3779B97F4A7C15u ^ foldAsciiWord(last) * 0xC2B2AE3D27D4EB4Fu;
         return h ^ h >> 29;
     }
@@ -236,11 +235,10 @@ struct TranslationTable::WholeTextIndex {
     WholeTextIndex(const TranslationTable& table, int source, int target, bool caseless) : caseless(caseless)
     {
         const auto count = static_cast<size_t>(table.FStringCount);
-        const auto nativeText = [&](size_t k) { return table.cell(k, source); };
         // The first line stays unused: a record's place is never 0.
         size_t total = RecordLines::kLine;
         for (size_t k = 0; k < count; ++k)
-            RecordLines::place(total, 8 + nativeText(k).size() + table.cell(k, target).size());
+            RecordLines::place(total, 8 + table.cell(k, source).size() + table.cell(k, target).size());
         if (total <= g_mostPairCopyBytes.load(std::memory_order_relaxed))
             records.reset(RecordLines::allocate(total));
         // Seven slots for four texts: a miss mostly ends in the first cache line.
@@ -249,7 +247,7 @@ struct TranslationTable::WholeTextIndex {
         // Later entries overwrite earlier equal ones: the highest index wins.
         size_t end = RecordLines::kLine;
         for (size_t k = 0; k < count; ++k) {
-            const std::string_view text = nativeText(k);
+            const std::string_view text = table.cell(k, source);
             const uint64_t hash = hashText(text, caseless);
             filter[filterWord(hash)] |= filterBits(hash);
             Slot& slot = slots[find(table, source, text, hash)];
