@@ -33,3 +33,6 @@ if ((${#missing[@]})); then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
+
+# gettext's own tables of format-string cases, for the check tests (once).
+"$(dirname "$0")/gettext-format-tests.sh"

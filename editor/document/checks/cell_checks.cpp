@@ -2,6 +2,7 @@
 // string; checkCell runs the ones asked for.
 
 #include "editor/document/checks/cell_checks.h"
+#include "editor/document/checks/format_strings.h"
 
 #include <algorithm>
 #include <array>
@@ -16,16 +17,6 @@ constexpr std::array<std::string_view, kProblemKindCount> kNames = {
 };
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string joined(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items) {
-        if (!out.empty())
-            out += ", ";
-        out += item;
-    }
-    return out;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -69,27 +60,9 @@ void checkAccelerator(std::string_view native, std::string_view translation, std
 }
 
 void checkPlaceholders(std::string_view native, std::string_view translation, std::vector<Problem>& out) {
-    std::vector<std::string> want = placeholders(native);
-    std::vector<std::string> have = placeholders(translation);
-    if (want.empty() && have.empty())
-        return;
-    // Compared as multisets: a translation may reorder %1 and %2.
-    std::vector<std::string> sortedWant = want, sortedHave = have;
-    std::sort(sortedWant.begin(), sortedWant.end());
-    std::sort(sortedHave.begin(), sortedHave.end());
-    std::vector<std::string> missing, extra;
-    std::set_difference(sortedWant.begin(), sortedWant.end(), sortedHave.begin(), sortedHave.end(),
-                        std::back_inserter(missing));
-    std::set_difference(sortedHave.begin(), sortedHave.end(), sortedWant.begin(), sortedWant.end(),
-                        std::back_inserter(extra));
-    if (missing.empty() && extra.empty())
-        return;
-    std::string detail;
-    if (!missing.empty())
-        detail = "placeholders missing: " + joined(missing);
-    if (!extra.empty())
-        detail += (detail.empty() ? "" : "; ") + std::string("placeholders not in the native string: ") + joined(extra);
-    out.push_back({ProblemKind::Placeholders, detail});
+    std::string detail = formatMismatch(native, translation);
+    if (!detail.empty())
+        out.push_back({ProblemKind::Placeholders, std::move(detail)});
 }
 
 void checkEnding(std::string_view native, std::string_view translation, kevra::TextEncoding encoding,

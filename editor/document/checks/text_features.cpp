@@ -2,36 +2,11 @@
 // the punctuation at the end, line count.
 
 #include "editor/document/checks/cell_checks.h"
+#include "editor/document/checks/format_strings.h"
 
 #include <cstring>
 
 namespace brixo::checks {
-
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A printf conversion at `pos` (just after the "%"): flags, width, precision,
-// length, conversion letter. The blank flag is left out: "100% sure" is prose.
-size_t printfConversionEnd(std::string_view text, size_t pos) {
-    size_t i = pos;
-    while (i < text.size() && std::strchr("-+#0", text[i]) && text[i] != '\0')
-        ++i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-    }
-    while (i < text.size() && std::strchr("hlLzjt", text[i]) && text[i] != '\0')
-        ++i;
-    if (i < text.size() && std::strchr("diouxXeEfFgGaAcsp", text[i]) && text[i] != '\0')
-        return i + 1;
-    return std::string_view::npos;
-}
-
-} // namespace
 
 bool hasAccelerator(std::string_view text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
@@ -57,32 +32,8 @@ std::vector<std::string> placeholders(std::string_view text) {
 
 std::vector<TextSpan> placeholderSpans(std::string_view text) {
     std::vector<TextSpan> found;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%') {
-            if (i + 1 < text.size() && text[i + 1] == '%') {
-                ++i;
-                continue;
-            }
-            size_t end = printfConversionEnd(text, i + 1);
-            if (end == std::string_view::npos && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-                end = i + 2; // Qt's %1 .. %99
-                while (end < text.size() && end < i + 3 && isDigit(text[end]))
-                    ++end;
-            }
-            if (end != std::string_view::npos) {
-                found.push_back({i, end});
-                i = end - 1;
-            }
-        } else if (text[i] == '{') {
-            size_t end = i + 1;
-            while (end < text.size() && isDigit(text[end]))
-                ++end;
-            if (end > i + 1 && end < text.size() && text[end] == '}') {
-                found.push_back({i, end + 1});
-                i = end;
-            }
-        }
-    }
+    for (const auto& directive : formatDirectives(text))
+        found.push_back({directive.begin, directive.end});
     return found;
 }
 
