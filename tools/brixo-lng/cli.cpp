@@ -61,9 +61,17 @@ std::string overview()
 
 } // namespace
 
+namespace {
+void (*g_forwardNotes)(const std::string&) = nullptr;
+}
+
+void forwardNotesTo(void (*note)(const std::string& line)) { g_forwardNotes = note; }
+
 void noteWhileRunning(const std::string& line)
 {
-    if (g_running && g_running->notes.find("brixo-lng: " + line + "\n") == std::string::npos)
+    if (g_forwardNotes)
+        g_forwardNotes(line);
+    else if (g_running && g_running->notes.find("brixo-lng: " + line + "\n") == std::string::npos)
         g_running->note(line);
 }
 
@@ -83,9 +91,8 @@ int runCommand(const std::vector<std::string>& rest, kevra::ByteSink& out, std::
         out.write("brixo-lng " KEVRA_VERSION_STRING "\n");
         return 0;
     }
-    for (const auto& c : commands()) {
-        if (c.name != rest[0])
-            continue;
+    if (const Command* found = findCommand(rest[0])) {
+        const Command& c = *found;
         Args args({rest.begin() + 1, rest.end()});
         if (args.wantsHelp()) {
             out.write(c.usage + kExitCodes);
@@ -127,6 +134,9 @@ int runCli(const std::vector<std::string>& argv, kevra::ByteSink& out, std::stri
         return runCommand(rest, out, err);
     } catch (const kevra::IoError& e) { // only writing `out` throws past runCommand
         err += "brixo-lng: standard output: " + std::string(e.what()) + "\n";
+        return 1;
+    } catch (const std::exception& e) { // the formats module is missing
+        err += "brixo-lng: " + std::string(e.what()) + "\n";
         return 1;
     }
 }

@@ -57,9 +57,15 @@ struct Command {
 // A note (see Output::note) from below the command, such as the file layer's
 // warnings, for the command that runs now; the same line only once.
 void noteWhileRunning(const std::string& line);
+// The formats module has its own copy of this code: its notes go to the
+// program's noteWhileRunning, handed over when the module is loaded.
+void forwardNotesTo(void (*note)(const std::string& line));
 
 // Every command the tool knows, in the order `--help` lists them.
 const std::vector<Command>& commands();
+// The command of that name, or none; loads the formats module only for a
+// command that lives there.
+const Command* findCommand(const std::string& name);
 
 // Runs the tool as main() would, its standard output written to `out`;
 // returns the exit code. An error writing `out` is reported as one of

@@ -1,12 +1,12 @@
 #include "tools/brixo-lng/commands.h"
+#include "tools/brixo-lng/heavy_parts.h"
 #include "tools/brixo-lng/report_args.h"
 #include "tools/brixo-lng/text_cells.h"
 
 #include "editor/document/checks/cell_checks.h"
 #include "editor/document/formats/list_text.h"
-#include "editor/spelling/list_spelling.h"
 
-#include <optional>
+#include <memory>
 
 namespace brixo::lng {
 
@@ -57,42 +57,6 @@ std::string usage()
                   "Exit status 1 also when a problem was found (and 0 when none was).\n";
 }
 
-// The dictionaries of the languages checked: --dictionary's choices, else
-// the guess. A language without one is named on standard error.
-spelling::ListSpelling spellingFor(const ParsedArgs& a, const WordList& list, const std::vector<int>& languages,
-                                   kevra::TextEncoding encoding, Output& out)
-{
-    spelling::ListSpelling spelling;
-    spelling::DictionaryChoices choices;
-    for (const std::string& value : a.values("--dictionary")) {
-        const size_t eq = value.rfind('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == value.size())
-            throw CliError("--dictionary takes LANGUAGE=DICTIONARY, not '" + value + "'");
-        const QString language = QString::fromStdString(value.substr(0, eq));
-        const QString dictionary = QString::fromStdString(value.substr(eq + 1));
-        if (dictionary != QLatin1String(spelling::kNoDictionary) && !spelling.installed().contains(dictionary))
-            throw CliError("no dictionary '" + value.substr(eq + 1) + "' is installed (there are: "
-                           + spelling.installed().join(QStringLiteral(", ")).toStdString() + ")");
-        // a language is named as the list names it, in any case
-        bool found = false;
-        for (int k = 0; k < list.languageCount(); ++k) {
-            const QString name = spelling::cellText(list.languageName(k), encoding);
-            if (name.compare(language, Qt::CaseInsensitive) == 0) {
-                choices.insert(name, dictionary);
-                found = true;
-            }
-        }
-        if (!found)
-            throw CliError("unknown language '" + value.substr(0, eq) + "'");
-    }
-    spelling.setChoices(std::move(choices));
-    spelling.follow(list, encoding);
-    for (const int k : languages)
-        if (!spelling.dictionary(k))
-            out.note(formats::cellToUtf8(list.languageName(k), encoding) + ": no spelling dictionary, not checked");
-    return spelling;
-}
-
 } // namespace
 
 Command checkCommand()
@@ -111,9 +75,9 @@ Command checkCommand()
                     kinds = kinds.without(kind);
             }
 
-            std::optional<spelling::ListSpelling> spelling;
+            std::unique_ptr<SpellingCheck> spelling;
             if (a.has("--spelling"))
-                spelling = spellingFor(a, list, languages, encoding, out);
+                spelling = heavyParts().spelling(a, list, languages, encoding, out);
             else if (a.has("--dictionary"))
                 throw CliError("--dictionary needs --spelling");
 
@@ -146,8 +110,7 @@ Command checkCommand()
                     }
                     if (!spelling)
                         continue;
-                    for (const QString& word : spelling->misspelt(list, j, k)) {
-                        const std::string utf8 = word.toStdString();
+                    for (const std::string& utf8 : spelling->misspelt(list, j, k)) {
                         const std::string& language = list.languageName(k);
                         if (json) {
                             text += any ? ",\n  " : "\n  ";

@@ -14,8 +14,6 @@ Command scanCommand();
 Command translateCommand();
 Command checkCommand();
 Command statsCommand();
-Command exportCommand();
-Command importCommand();
 Command diffCommand();
 Command pseudoCommand();
 Command restoreCommand();
