@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"UnknownDictionaryIsBadUsage", {"--spelling", "--dictionary", "GERMAN=xx_XX"}, "",
                      "brixo-lng: no dictionary 'xx_XX' is installed (there are: de_", 2},
         SpellingCase{"DictionaryWithoutSpellingIsBadUsage", {"--dictionary", "GERMAN=de_DE"}, "",
-                     "brixo-lng: --dictionary needs --spelling\n", 2}),
+                     "brixo-lng check: --dictionary needs --spelling\nTry 'brixo-lng check --help'.\n", 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST(StatsCommand, CountsTranslatedStringsPerLanguage)

@@ -114,11 +114,15 @@ TEST(CommandLine, EachErrorNamesItsFileWithTheSystemsText)
         std::string line, err;
         int code;
     } cases[] = {
-        {"$B merge list.lng list.lng cut.lng -o x.lng", "brixo-lng: unexpected argument 'cut.lng'\n", 2},
+        {"$B merge list.lng list.lng cut.lng -o x.lng",
+         "brixo-lng merge: unexpected argument 'cut.lng'\nTry 'brixo-lng merge --help'.\n", 2},
         {"$B merge list.lng cut.lng -o x.lng", "brixo-lng: cut.lng: Read beyond end of file\n", 1},
         {"$B dump - < cut.lng", "brixo-lng: standard input: Read beyond end of file\n", 1},
-        {"$B merge list.lng list.lng -o no/such/x.lng", "brixo-lng: no/such/x.lng: File not found\n", 1},
-        {"mkdir d && $B dump d", "brixo-lng: d: File access denied\n", 1},
+        {"$B merge list.lng list.lng -o no/such/x.lng", "brixo-lng: no/such/x.lng: No such folder\n", 1},
+        {"$B dump no/such/x.lng", "brixo-lng: no/such/x.lng: No such folder\n", 1},
+        {"echo words and words > words.lng && $B dump words.lng", "brixo-lng: words.lng: not a word list\n", 1},
+        {": > empty.lng && $B stats empty.lng", "brixo-lng: empty.lng: not a word list\n", 1},
+        {"mkdir d && $B dump d", "brixo-lng: d: is a folder\n", 1},
         {"$B translate missing.lng Open", "brixo-lng: missing.lng: File not found\n", 1},
         {"$B dump list.lng > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
         {"$B build - -o /dev/full < /dev/null", "brixo-lng: standard input: line 1: the first line must start with '#'\n", 1},
@@ -140,9 +144,10 @@ TEST(CommandLine, OptionEqualsValueIsCheckedLikeTheOptionItself)
     TempDir dir;
     kevra::writeWordList(dir.file("list.lng"), kList);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-        {{"dump", "list.lng", "--utf8=yes"}, "brixo-lng: --utf8 takes no value\n"},
-        {{"dump", "list.lng", "--bogus=1"}, "brixo-lng: unknown option '--bogus'\n"},
-        {{"translate", "list.lng", "--source=1", "--source", "0", "Open"}, "brixo-lng: --source given twice\n"},
+        {{"dump", "list.lng", "--utf8=yes"}, "brixo-lng dump: --utf8 takes no value\nTry 'brixo-lng dump --help'.\n"},
+        {{"dump", "list.lng", "--bogus=1"}, "brixo-lng dump: unknown option '--bogus'\nTry 'brixo-lng dump --help'.\n"},
+        {{"translate", "list.lng", "--source=1", "--source", "0", "Open"},
+         "brixo-lng translate: --source given twice\nTry 'brixo-lng translate --help'.\n"},
     };
     for (const auto& [args, err] : cases) {
         const auto r = runTool(kExe, args, dir);

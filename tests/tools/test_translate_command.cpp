@@ -67,6 +67,7 @@ TEST_F(TranslateCommand, FileDamagedInsideARowKeepsTheRowsBeforeIt)
 struct ErrorCase {
     std::vector<std::string> args; // "@" stands for the word list file
     std::string message;
+    bool usage = false; // a command line the command cannot parse: named with the command, and its help
 };
 
 class TranslateErrors : public TranslateCommand, public testing::WithParamInterface<ErrorCase> {};
@@ -91,7 +92,10 @@ TEST_P(TranslateErrors, PrintOneLineAndNoOutput)
     const auto r = run(args, "Open\n");
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "brixo-lng: " + message + "\n");
+    if (GetParam().usage)
+        EXPECT_EQ(r.err, "brixo-lng translate: " + message + "\nTry 'brixo-lng translate --help'.\n");
+    else
+        EXPECT_EQ(r.err, "brixo-lng: " + message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"@", "--language", "-1", "Open"}, "Invalid language!"},
                     ErrorCase{{"@", "--language", "x", "Open"}, "--language needs a whole number, not 'x'"},
                     ErrorCase{{"@", "--language", "1", "--language-name", "DUTCH", "Open"},
-                              "give --language or --language-name once"},
-                    ErrorCase{{"@", "--bogus", "Open"}, "unknown option '--bogus'"},
-                    ErrorCase{{"@"}, "missing TEXT (or --stdin)"},
-                    ErrorCase{{"@", "--stdin", "Open"}, "give TEXT arguments or --stdin, not both"},
+                              "give --language or --language-name once", true},
+                    ErrorCase{{"@", "--bogus", "Open"}, "unknown option '--bogus'", true},
+                    ErrorCase{{"@"}, "missing TEXT (or --stdin)", true},
+                    ErrorCase{{"@", "--stdin", "Open"}, "give TEXT arguments or --stdin, not both", true},
                     ErrorCase{{"@", "Open", "bad\\q"}, "argument 2: bad escape: \\q"},
-                    ErrorCase{{"--language"}, "--language needs a value"},
-                    ErrorCase{{}, "missing FILE"}));
+                    ErrorCase{{"--language"}, "--language needs a value", true},
+                    ErrorCase{{}, "missing FILE", true}));
 
 TEST_F(TranslateCommand, UnknownLanguageNameAndSourceAreNamed)
 {

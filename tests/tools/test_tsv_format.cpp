@@ -135,16 +135,19 @@ TEST(TsvFormat, DumpOfAListThatIsNotWholePrintsNothing)
     for (int r = 0; r < 20000; ++r)
         contents.rows.push_back({"text " + std::to_string(r), "Text \xc3\xa4 " + std::to_string(r)});
     const std::string bytes = kevra::serializeWordList(contents);
+    const std::string damaged = ": Read beyond end of file\n", none = ": not a word list\n";
     const struct {
         const char* what;
         std::string bytes;
+        std::string err;
     } cases[] = {
-        {"cut in the count", bytes.substr(0, 2)},
-        {"cut in a name", bytes.substr(0, 9)},
-        {"cut in the last row's text", bytes.substr(0, bytes.size() - 3)},
-        {"cut between the cells of a row", bytes.substr(0, bytes.size() - 4 - 15)},
-        {"bytes after the last row", bytes + "\x01\x00"},
-        {"empty", ""},
+        {"cut in the count", bytes.substr(0, 2), none},
+        {"cut in a name", bytes.substr(0, 9), damaged},
+        {"cut in the last row's text", bytes.substr(0, bytes.size() - 3), damaged},
+        {"cut between the cells of a row", bytes.substr(0, bytes.size() - 4 - 15), damaged},
+        {"bytes after the last row", bytes + "\x01\x00", damaged},
+        {"empty", "", none},
+        {"a text", "Hello, world\n", none},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -152,7 +155,7 @@ TEST(TsvFormat, DumpOfAListThatIsNotWholePrintsNothing)
         std::string out, err;
         EXPECT_EQ(runCli({"brixo-lng", "dump", list}, out, err), 1) << c.what;
         EXPECT_EQ(out, "") << c.what;
-        EXPECT_EQ(err, "brixo-lng: " + list + ": Read beyond end of file\n") << c.what;
+        EXPECT_EQ(err, "brixo-lng: " + list + c.err) << c.what;
     }
 }
 

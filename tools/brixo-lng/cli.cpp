@@ -11,14 +11,14 @@ namespace brixo::lng {
 std::string Args::next(const std::string& what)
 {
     if (empty())
-        throw CliError("missing " + what);
+        throw UsageError("missing " + what);
     return args_[pos_++];
 }
 
 std::string Args::optionValue(const std::string& option)
 {
     if (empty())
-        throw CliError(option + " needs a value");
+        throw UsageError(option + " needs a value");
     return args_[pos_++];
 }
 
@@ -108,6 +108,10 @@ int runCommand(const std::vector<std::string>& rest, kevra::ByteSink& out, std::
         } catch (const kevra::IoError& e) {
             err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 1;
+        } catch (const UsageError& e) {
+            err += output.notes + "brixo-lng " + c.name + ": " + std::string(e.what()) + "\n"
+                   + "Try 'brixo-lng " + c.name + " --help'.\n";
+            return 2;
         } catch (const CliError& e) {
             err += output.notes + "brixo-lng: " + std::string(e.what()) + "\n";
             return 2;

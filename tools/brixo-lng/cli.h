@@ -15,6 +15,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A command line the command cannot parse (an unknown option, a missing
+// operand): reported with the command's name and where its help is.
+class UsageError : public CliError {
+public:
+    using CliError::CliError;
+};
+
 // The arguments of one command, with the small parsing helpers they share.
 class Args {
 public:

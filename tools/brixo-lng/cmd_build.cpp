@@ -21,7 +21,7 @@ Command buildCommand()
             const auto a = parseOptions(args, {{"-o", true}, {"--utf8"}});
             a.expectOperands({"TSV"}, 1);
             if (!a.has("-o"))
-                throw CliError("missing -o FILE");
+                throw UsageError("missing -o FILE");
             const std::string& tsv = a.operands[0];
             const std::string text = readInput(tsv);
             kevra::WordListContents contents;

@@ -79,7 +79,7 @@ Command checkCommand()
             if (a.has("--spelling"))
                 spelling = heavyParts().spelling(a, list, languages, encoding, out);
             else if (a.has("--dictionary"))
-                throw CliError("--dictionary needs --spelling");
+                throw UsageError("--dictionary needs --spelling");
 
             std::string& text = out.text;
             if (json)

@@ -117,7 +117,7 @@ Command exportCommand()
                 throw CliError(format.empty() ? "missing --format po|csv|xliff"
                                               : "--format must be po, csv or xliff, not '" + format + "'");
             if (!a.has("-o"))
-                throw CliError("missing -o OUT");
+                throw UsageError("missing -o OUT");
             const std::string& path = a.operands[0];
             const WordList list = readList(path);
             const auto languages = chooseLanguages(list, a.values("--language"), inputName(path));

@@ -190,7 +190,7 @@ Command importCommand()
             const bool verbose = a.has("--verbose");
             a.expectOperands({"FILE", "IN"}, 2);
             if (!a.has("-o"))
-                throw CliError("missing -o OUT");
+                throw UsageError("missing -o OUT");
             const std::string& in = a.operands[1];
             const auto given = a.value("--format");
             const std::string format = given ? *given : formatOf(in); // the name only when not given

@@ -22,7 +22,7 @@ Command mergeCommand()
             if (a.positional.size() < 2)
                 throw CliError(a.positional.empty() ? "missing LIST" : "missing OTHER");
             if (a.positional.size() > 2)
-                throw CliError("unexpected argument '" + a.positional[2] + "'");
+                throw UsageError("unexpected argument '" + a.positional[2] + "'");
             WordList list = readList(a.positional[0]);
             const WordList other = readList(a.positional[1]);
             list.restoreState(mergeStates(list.saveState(), other.saveState()));

@@ -21,7 +21,7 @@ Command newCommand()
             const auto parsed = parseOptions(args, {{"--language", true, true}, {"-l", true, true}, {"-o", true}});
             parsed.expectOperands({}, 0);
             if (!parsed.has("-o"))
-                throw CliError("missing -o FILE");
+                throw UsageError("missing -o FILE");
             const std::string file = *parsed.value("-o");
             WordList list;
             for (const auto& [option, value] : parsed.options) {

@@ -50,7 +50,7 @@ Command pretranslateCommand()
                                                {"--verbose", false}});
             a.expectOperands({"FILE"}, 1);
             if (!a.has("-o"))
-                throw CliError("missing -o OUT");
+                throw UsageError("missing -o OUT");
             const int minimum = minimumFrom(a.value("--min"));
             const std::string& file = a.operands[0];
             WordList list = readList(file);

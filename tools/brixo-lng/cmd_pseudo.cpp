@@ -22,9 +22,9 @@ Command pseudoCommand()
             const auto a = parseOptions(args, {{"--language", true}, {"-o", true}});
             a.expectOperands({"FILE"}, 1);
             if (!a.has("--language") || a.value("--language")->empty())
-                throw CliError("missing --language NAME");
+                throw UsageError("missing --language NAME");
             if (!a.has("-o"))
-                throw CliError("missing -o OUT");
+                throw UsageError("missing -o OUT");
             WordList list = readList(a.operands[0]);
             const auto encoding = list.textEncoding();
             fillPseudoLanguage(list, *a.value("--language"), encoding);

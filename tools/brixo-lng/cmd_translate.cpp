@@ -44,7 +44,7 @@ TranslateArgs parseArgs(Args& args)
                {"--filter-symbols", false, true}, {"--case-sensitive", false, true}, {"--substrings", false, true},
                {"--stdin", false, true}});
     if (parsed.values("--language").size() + parsed.values("--language-name").size() > 1)
-        throw CliError("give --language or --language-name once");
+        throw UsageError("give --language or --language-name once");
     if (const auto v = parsed.value("--language"))
         a.language = parseNumber("--language", *v);
     a.languageName = parsed.value("--language-name");
@@ -56,15 +56,15 @@ TranslateArgs parseArgs(Args& args)
     a.fromStdin = parsed.has("--stdin");
     const std::vector<std::string>& positional = parsed.operands;
     if (positional.empty())
-        throw CliError("missing FILE");
+        throw UsageError("missing FILE");
     a.file = positional.front();
     a.texts.assign(positional.begin() + 1, positional.end());
     if (a.fromStdin && a.file == "-")
         throw CliError("standard input cannot hold both FILE and the texts");
     if (a.fromStdin && !a.texts.empty())
-        throw CliError("give TEXT arguments or --stdin, not both");
+        throw UsageError("give TEXT arguments or --stdin, not both");
     if (!a.fromStdin && a.texts.empty())
-        throw CliError("missing TEXT (or --stdin)");
+        throw UsageError("missing TEXT (or --stdin)");
     return a;
 }
 

@@ -7,6 +7,9 @@
 #include "kevra/core/posix_file.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
@@ -51,6 +54,48 @@ void warnOfInterruptedSave(const std::string& path)
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
     noteWhileRunning("warning: " + path + ": an interrupted save left a copy of it from " + date + " ("
                      + save->copy + "); 'brixo-lng restore " + path + "' puts it back");
+}
+
+namespace {
+
+// Whether a file that begins with `head` (its first four bytes at least)
+// and has `size` bytes could be a word list: its language count is not
+// negative and that many names fit, even empty ones. A text or a picture
+// read as a count asks for hundreds of millions.
+bool couldBeWordList(std::string_view head, uint64_t size)
+{
+    if (head.size() < 4)
+        return false;
+    int32_t count = 0;
+    std::memcpy(&count, head.data(), 4);
+    // (A save in place marks a list it has not finished with the largest
+    // count: that is a word list, cut short.)
+    return count == INT32_MAX || (count >= 0 && uint64_t(count) * 4 <= size - 4);
+}
+
+} // namespace
+
+std::string fileErrorText(const std::string& name, const std::string& text)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (name != "standard input" && name != "standard output") {
+        const fs::path path(name);
+        if (text == kevra::io_text::AccessDenied && fs::is_directory(path, ec))
+            return name + ": is a folder";
+        if (text == kevra::io_text::FileNotFound && path.has_parent_path() && !fs::exists(path.parent_path(), ec))
+            return name + ": No such folder";
+        if (text == kevra::io_text::ReadBeyondEnd && fs::is_regular_file(path, ec)) {
+            std::ifstream in(path, std::ios::binary);
+            std::string head(4, '\0');
+            in.read(head.data(), std::streamsize(head.size()));
+            head.resize(size_t(in.gcount()));
+            const auto size = fs::file_size(path, ec);
+            if (!ec && !couldBeWordList(head, size))
+                return name + ": not a word list";
+        }
+    }
+    return name + ": " + text;
 }
 
 std::string inputName(const std::string& path)

@@ -26,6 +26,13 @@ public:
 std::string inputName(const std::string& path);
 std::string outputName(const std::string& path);
 
+// "NAME: text", where the system's text says more plainly what is wrong with
+// the file that name stands for: "is a folder" for a folder that cannot be
+// read as a file, "No such folder" for a file in a folder that does not
+// exist, "not a word list" for a file too short for a language count or
+// whose count is negative or asks for more names than the file could hold.
+std::string fileErrorText(const std::string& name, const std::string& text);
+
 // Runs `work`; an IoError it throws comes back as a FileError naming `name`
 // (one that already names a file passes unchanged).
 template <typename Work>
@@ -36,7 +43,7 @@ decltype(auto) aboutFile(const std::string& name, Work&& work)
     } catch (const FileError&) {
         throw;
     } catch (const kevra::IoError& e) {
-        throw FileError(name + ": " + e.what());
+        throw FileError(fileErrorText(name, e.what()));
     }
 }
 

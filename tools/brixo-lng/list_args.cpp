@@ -11,7 +11,7 @@ ListArgs parseListArgs(Args& args, const std::vector<OptionSpec>& extra)
     out.positional = out.parsed.operands;
     out.output = out.parsed.value("-o").value_or("");
     if (out.output.empty())
-        throw CliError("missing -o FILE");
+        throw UsageError("missing -o FILE");
     return out;
 }
 

@@ -29,9 +29,9 @@ std::vector<std::string> ParsedArgs::values(const std::string& name) const
 void ParsedArgs::expectOperands(const std::vector<std::string>& names, size_t required) const
 {
     if (operands.size() < required)
-        throw CliError("missing " + names.at(operands.size()));
+        throw UsageError("missing " + names.at(operands.size()));
     if (operands.size() > names.size())
-        throw CliError("unexpected argument '" + operands[names.size()] + "'");
+        throw UsageError("unexpected argument '" + operands[names.size()] + "'");
 }
 
 ParsedArgs parseOptions(Args& args, const std::vector<OptionSpec>& specs)
@@ -53,11 +53,11 @@ ParsedArgs parseOptions(Args& args, const std::vector<OptionSpec>& specs)
         const std::string name = a.substr(0, equals);
         const auto known = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
         if (known == specs.end())
-            throw CliError("unknown option '" + name + "'");
+            throw UsageError("unknown option '" + name + "'");
         if (!known->repeatable && out.has(name))
-            throw CliError(name + " given twice");
+            throw UsageError(name + " given twice");
         if (equals != std::string::npos && !known->takesValue)
-            throw CliError(name + " takes no value");
+            throw UsageError(name + " takes no value");
         std::string value;
         if (equals != std::string::npos)
             value = a.substr(equals + 1);
