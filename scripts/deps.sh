@@ -15,6 +15,7 @@ packages=(
   help2man lintian dpkg-dev file   # the manual pages; building and checking the Debian packages
   qt6-l10n-tools valgrind   # the peers and the cache counts of bench_kevra_peers
   qt6-translations-l10n     # Qt's own qtbase_de.qm: a real catalog for bench_kevra_peers and the import tests
+  translate-toolkit         # po2xliff and xliff2po: the import and export tests read and write with them
   php-symfony-translation   # the XLIFF 1.2 schema (and xml.xsd) the tests validate exports against
   libhunspell-dev hunspell-de-de hunspell-fr hunspell-es hunspell-en-us   # spelling, and the dictionaries its tests use
 )

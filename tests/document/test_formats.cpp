@@ -119,6 +119,28 @@ TEST(PoReader, ErrorsNameTheLine)
     }
 }
 
+// The language a PO file gives: Language:, else lconvert's X-Language:; a
+// tag where it is written as one, else a name (older exports wrote the list's).
+TEST(PoReader, GivesItsLanguageAsATagOrAName)
+{
+    const struct {
+        std::string header;
+        FileLanguage language;
+    } cases[] = {
+        {"Language: de_DE\\n", {"", "de_DE"}},
+        {"X-Language: de_DE\\n", {"", "de_DE"}},
+        {"Language: fr\\nX-Language: de_DE\\n", {"", "fr"}},
+        {"Language: GERMAN\\n", {"GERMAN", ""}},
+        {"Language: sr@latin\\n", {"", "sr@latin"}},
+        {"Content-Type: text/plain; charset=UTF-8\\n", {}},
+    };
+    for (const auto& c : cases) {
+        const auto read = importPo("msgid \"\"\nmsgstr \"" + c.header + "\"\n\nmsgid \"a\"\nmsgstr \"b\"\n");
+        EXPECT_EQ(read.languages, std::vector<FileLanguage>{c.language}) << c.header;
+        EXPECT_EQ(read.table.rows, (std::vector<std::vector<std::string>>{{"a", "b"}})) << c.header;
+    }
+}
+
 TEST(PoWriter, WrapsAsGettextDoes)
 {
     const std::string longText = "This sentence is long enough that gettext would wrap it over two lines of the file.";
@@ -177,7 +199,8 @@ TEST(Xliff, OneFilePerLanguageAndBack)
                          {{"&Open <b>", "\xC3\x96" "ffnen", ""}, {"a\r\nb \"q\"", "x\ty", "z"}, {"  ", " ", ""}}};
     const auto written = writeXliff("l.lng", table);
     EXPECT_TRUE(written.notes.empty());
-    EXPECT_NE(written.bytes.find("source-language=\"en\" target-language=\"DE\" datatype=\"plaintext\">"),
+    // The tag of the name, which the note keeps as it is.
+    EXPECT_NE(written.bytes.find("source-language=\"en\" target-language=\"de\" datatype=\"plaintext\">"),
               std::string::npos);
     EXPECT_NE(written.bytes.find("source-language=\"en\" datatype=\"plaintext\">\n    <header>\n"
                                  "      <note from=\"brixo-lng language\">PORTUGUESE (BR)</note>\n    </header>\n"),
@@ -285,6 +308,34 @@ TEST(Xliff, WhatWeWriteIsValidAgainstTheSchema)
     }
 }
 
+// Each <file>'s name (our note) and tag (target-language), by either reader;
+// po2xliff's PO header unit is no string, and its states read as the units'.
+TEST(Xliff, GivesEachFilesNameAndTagAndSkipsGettextsHeaderUnit)
+{
+    const auto written = writeXliff("l.lng", {{"GERMAN", "KLINGONISH"}, {{"Open", "Auf", ""}}}).bytes;
+    for (const auto& bytes : {written, written + "\n"}) {
+        const auto read = importXliff(bytes);
+        EXPECT_EQ(read.languages, (std::vector<FileLanguage>{{"GERMAN", "de"}, {"KLINGONISH", ""}}));
+        EXPECT_EQ(read.table, (Contents{{"GERMAN", "KLINGONISH"}, {{"Open", "Auf", ""}}}));
+    }
+    const std::string po2xliff =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xliff xmlns=\"urn:oasis:names:tc:xliff:document:1.1\" version=\"1.1\">\n"
+        "  <file original=\"de.po\" source-language=\"en-US\" datatype=\"plaintext\">\n    <body>\n"
+        "      <trans-unit xml:space=\"preserve\" id=\"2\" approved=\"no\" restype=\"x-gettext-domain-header\">"
+        "<source>Language: de\n</source>\n        <target state=\"translated\">Language: de\n</target>\n      </trans-unit>\n"
+        "      <trans-unit xml:space=\"preserve\" id=\"3\" approved=\"no\"><source>A</source>\n"
+        "        <target state=\"needs-translation\">Ah</target>\n      </trans-unit>\n"
+        "      <trans-unit xml:space=\"preserve\" id=\"4\" approved=\"yes\"><source>B</source>\n"
+        "        <target state=\"translated\">Be</target>\n      </trans-unit>\n"
+        "      <trans-unit xml:space=\"preserve\" id=\"5\"><source>C</source>\n        <target></target>\n      </trans-unit>\n"
+        "    </body>\n  </file>\n</xliff>\n";
+    const auto read = importXliff(po2xliff);
+    EXPECT_EQ(read.languages, std::vector<FileLanguage>{FileLanguage{}});
+    EXPECT_EQ(read.table.rows, (std::vector<std::vector<std::string>>{{"B", "Be"}, {"C", ""}}));
+    EXPECT_EQ(read.counts.entries, 3u);
+    EXPECT_EQ(read.counts.fuzzy, 1u);
+}
+
 TEST(Xliff, TheSchemaCheckFindsFaults)
 {
     const std::string head = "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">"
@@ -376,8 +427,10 @@ TEST(Xliff, ReadsOtherToolsFilesAndRefusesExternalEntities)
         EXPECT_STREQ(e.what(), "line 3: the entity &e; is not expanded (external entities are never read)");
     }
     EXPECT_THROW(readXliff("<xliff><file>"), kevra::IoError);
-    EXPECT_THROW(readXliff("<xliff><file><body><trans-unit><source>a</source></trans-unit></body></file></xliff>"),
-                 kevra::IoError);
+    // A <file> without target-language (as po2xliff writes them) names no
+    // language; the import places it (language_match.h).
+    EXPECT_EQ(readXliff("<xliff><file><body><trans-unit><source>a</source></trans-unit></body></file></xliff>"),
+              (Contents{{""}, {{"a", ""}}}));
     EXPECT_THROW(readXliff("<html/>"), kevra::IoError);
 }
 

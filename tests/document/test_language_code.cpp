@@ -61,16 +61,48 @@ TEST(LanguageCode, NamesOfCodesComeBackToTheCodes)
     }
 }
 
-TEST(LanguageCode, APoHeaderNamesTheListsLanguageOfItsCode)
+// One tag per language, from a list's name or from what a file gives: BCP
+// 47's spelling whatever the file's (gettext's de_DE.UTF-8, sr@latin).
+TEST(LanguageCode, TagsOfNamesAndOfWhatFilesGive)
 {
-    const std::vector<std::string> list{"Deutsch", "BRAZILIAN PORTUGUESE", "KLINGONISH"};
-    EXPECT_EQ(poLanguageName("de", list), "Deutsch");
-    EXPECT_EQ(poLanguageName("pt_BR", list), "BRAZILIAN PORTUGUESE");
-    EXPECT_EQ(poLanguageName("fr", list), "FRENCH");
-    // A name (as older exports wrote) or a value Qt does not know stays.
-    EXPECT_EQ(poLanguageName("KLINGONISH", list), "KLINGONISH");
-    EXPECT_EQ(poLanguageName("GERMAN", list), "GERMAN");
-    EXPECT_EQ(poLanguageName("sr@latin", list), "sr@latin");
+    const struct {
+        std::string text, tag;
+    } cases[] = {
+        {"GERMAN", "de"},
+        {"Deutsch", "de"},
+        {"BRAZILIAN PORTUGUESE", "pt-BR"},
+        {"PORTUGUESE (BRAZIL)", "pt-BR"},
+        {"CHINESE (TAIWAN)", "zh-TW"},
+        {"de", "de"},
+        {"DE", "de"},
+        {"de_DE", "de-DE"},
+        {"de-de", "de-DE"},
+        {"de_DE.UTF-8", "de-DE"},
+        {"de_DE@euro", "de-DE"},
+        {"sr@latin", "sr-Latn"},
+        {"sr_RS@latin", "sr-Latn-RS"},
+        {"ca@valencia", "ca-valencia"},
+        {"zh-hant-tw", "zh-Hant-TW"}, // a script Qt has no locale name for: the tag as BCP 47 spells it
+        {"es-419", "es-419"},
+        {"gsw", "gsw"},
+        {"xx", ""},                   // written as a tag, but of no language Qt knows
+        {"xx-DE", ""},
+        {"KLINGONISH", ""},
+        {"de-", ""},
+        {"de@valencia-x", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(languageTag(c.text), c.tag) << c.text;
+}
+
+TEST(LanguageCode, WhatIsWrittenAsATag)
+{
+    for (const std::string tag : {"de", "xx", "DE", "de_DE", "de-AT-1996", "sr@latin", "de_DE.UTF-8", "zh-Hant-TW", "gsw"})
+        EXPECT_TRUE(looksLikeLanguageTag(tag)) << tag;
+    for (const std::string name : {"", "GERMAN", "d", "de DE", "de--DE", "de-", "1de", "de_DE@x.y", "PORTUGUESE (BRAZIL)",
+                                   "de-abcdefghi", "Français"})
+        EXPECT_FALSE(looksLikeLanguageTag(name)) << name;
 }
 
 } // namespace

@@ -208,7 +208,8 @@ TEST(ExportImportCommands, ImportSetsEveryRowOfAStringAndWidensTheRowsForANewLan
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(TempDir::read(dir.file("out.lng")), kevra::serializeWordList(expected));
         EXPECT_EQ(r.err, "brixo-lng: " + csv + ": a string the list lacks, added: Quit\n"
-                         "brixo-lng: " + csv + ": imported 3 entries: 3 strings (1 new); left out 0 plural, 0 fuzzy, 0 obsolete, 0 context clashes\n");
+                         "brixo-lng: " + csv + ": imported 3 entries: 3 strings (1 new); left out 0 plural, 0 fuzzy, 0 obsolete, 0 context clashes"
+                         "; added language FR\n");
     }
 }
 
@@ -369,6 +370,150 @@ TEST(ExportImportCommands, AnExportThatFailsPartWayLeavesTheTargetAsItWas)
         }
         EXPECT_FALSE(anyTemporaryFile(dir)) << c.format;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A file's language finds the list's by its tag, or by the language alone
+// when only one of the list's has it, whatever the format; only an unmatched
+// one adds a language, and the summary says so.
+TEST(ImportLanguages, AFilesTagFindsTheListsLanguageInEveryFormat)
+{
+    const std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nLANGUAGE_LINE\"\n\n"
+                           "msgid \"Open\"\nmsgstr \"Auf\"\n";
+    const auto poWith = [&](const std::string& line) {
+        std::string text = po;
+        return text.replace(text.find("LANGUAGE_LINE"), 13, line);
+    };
+    const auto xlf = [](const std::string& attribute) {
+        return "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+               "<file original=\"x\" source-language=\"en\"" + attribute + " datatype=\"plaintext\"><body>\n"
+               "<trans-unit id=\"1\"><source>Open</source><target>Auf</target></trans-unit>\n</body></file></xliff>\n";
+    };
+    const struct {
+        std::string name, file, bytes;
+        Contents list, expected;
+        std::string added; // the end of the summary
+    } cases[] = {
+        {"PoLanguageRegion", "in.po", poWith("Language: de_DE\\n"), {{"FRENCH", "GERMAN"}, {}},
+         {{"FRENCH", "GERMAN"}, {{"Open", "", "Auf"}}}, ""},
+        {"PoXLanguage", "in.po", poWith("X-Language: de_DE\\n"), {{"FRENCH", "GERMAN"}, {}},
+         {{"FRENCH", "GERMAN"}, {{"Open", "", "Auf"}}}, ""},
+        {"PoLanguageBeforeXLanguage", "in.po", poWith("Language: fr\\nX-Language: de_DE\\n"), {{"GERMAN", "FRENCH"}, {}},
+         {{"GERMAN", "FRENCH"}, {{"Open", "", "Auf"}}}, ""},
+        {"PoTagOfAListNamedByItsOwnName", "in.po", poWith("Language: pt-BR\\n"), {{"BRAZILIAN PORTUGUESE"}, {}},
+         {{"BRAZILIAN PORTUGUESE"}, {{"Open", "Auf"}}}, ""},
+        {"XliffTargetLanguageRegion", "in.xlf", xlf(" target-language=\"de-DE\""), {{"FRENCH", "GERMAN"}, {}},
+         {{"FRENCH", "GERMAN"}, {{"Open", "", "Auf"}}}, ""},
+        {"CsvHeaderTag", "in.csv", "native,de-DE\nOpen,Auf\n", {{"FRENCH", "GERMAN"}, {}},
+         {{"FRENCH", "GERMAN"}, {{"Open", "", "Auf"}}}, ""},
+        {"CsvHeaderName", "in.csv", "native,Deutsch\nOpen,Auf\n", {{"FRENCH", "GERMAN"}, {}},
+         {{"FRENCH", "GERMAN"}, {{"Open", "", "Auf"}}}, ""},
+        // Two German languages: de-DE is neither, and is added.
+        {"XliffAmbiguousRegionIsAdded", "in.xlf", xlf(" target-language=\"de-DE\""), {{"GERMAN (SWITZERLAND)", "AUSTRIAN GERMAN"}, {}},
+         {{"GERMAN (SWITZERLAND)", "AUSTRIAN GERMAN", "GERMAN (GERMANY)"}, {{"Open", "", "", "Auf"}}},
+         "; added language de-DE as GERMAN (GERMANY)"},
+        {"PoUnknownLanguageIsAddedAsGiven", "in.po", poWith("Language: xx\\n"), {{"GERMAN"}, {}},
+         {{"GERMAN", "xx"}, {{"Open", "", "Auf"}}}, "; added language xx"},
+        {"CsvNewNamesAreAdded", "in.csv", "native,FR,Elvish\nOpen,Ouvrir,Edro\n", {{"GERMAN"}, {}},
+         {{"GERMAN", "FR", "Elvish"}, {{"Open", "", "Ouvrir", "Edro"}}}, "; added languages FR, Elvish"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto list = dir.write("list.lng", kevra::serializeWordList(c.list));
+        const auto in = dir.write(c.file, c.bytes);
+        const auto r = run({"import", list, in, "-o", list}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(kevra::readWordListStrict(list), c.expected);
+        EXPECT_EQ(r.err, "brixo-lng: " + in + ": imported 1 entry: 1 string (1 new); left out 0 plural, 0 fuzzy, 0 obsolete, "
+                         "0 context clashes" + c.added + "\n");
+    }
+}
+
+// A file that names no language goes into the list's only one; --language
+// names it for any format and stands for what the file says; else exit 1
+// with a message that names the file.
+TEST(ImportLanguages, AFileWithoutALanguageTakesTheListsOnlyOneOrTheChosenOne)
+{
+    const std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgid \"Open\"\nmsgstr \"Auf\"\n";
+    const std::string xlf = "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.1\">\n"
+                            "<file original=\"x\" source-language=\"en\" datatype=\"plaintext\"><body>\n"
+                            "<trans-unit id=\"1\"><source>Open</source><target>Auf</target></trans-unit>\n</body></file></xliff>\n";
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"in.po", po}, {"in.xlf", xlf}}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const auto one = dir.write("one.lng", kevra::serializeWordList({{"GERMAN"}, {}}));
+        const auto two = dir.write("two.lng", kevra::serializeWordList({{"FRENCH", "GERMAN"}, {}}));
+        const auto in = dir.write(name, bytes);
+        auto r = run({"import", one, in, "-o", dir.file("out.lng")}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")), (Contents{{"GERMAN"}, {{"Open", "Auf"}}}));
+
+        r = run({"import", two, in, "-o", dir.file("out.lng")}, dir);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "brixo-lng: " + in + ": the file names no language (no Language:, X-Language: or target-language): "
+                         "give --language NAME\n");
+        for (const std::string chosen : {"German", "de", "de_AT"}) {
+            r = run({"import", two, in, "--language", chosen, "-o", dir.file("out.lng")}, dir);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")), (Contents{{"FRENCH", "GERMAN"}, {{"Open", "", "Auf"}}}));
+        }
+    }
+    // It stands for what the file says, too.
+    const struct {
+        std::string name, bytes;
+    } french[] = {
+        {"fr.po", "msgid \"\"\nmsgstr \"Language: fr\\n\"\n\nmsgid \"Open\"\nmsgstr \"Auf\"\n"},
+        {"fr.xlf", "<xliff version=\"1.2\"><file original=\"x\" source-language=\"en\" target-language=\"fr\"><body>"
+                   "<trans-unit id=\"1\"><source>Open</source><target>Auf</target></trans-unit></body></file></xliff>"},
+        {"fr.csv", "native,fr\nOpen,Auf\n"},
+    };
+    for (const auto& c : french) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto two = dir.write("two.lng", kevra::serializeWordList({{"FRENCH", "GERMAN"}, {}}));
+        const auto r = run({"import", two, dir.write(c.name, c.bytes), "--language", "GERMAN", "-o", two}, dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(kevra::readWordListStrict(two), (Contents{{"FRENCH", "GERMAN"}, {{"Open", "", "Auf"}}}));
+    }
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"GERMAN"}, {}}));
+    const auto csv = dir.write("two.csv", "native,de,fr\nOpen,Auf,Ouvrir\n");
+    const auto r = run({"import", list, csv, "--language", "GERMAN", "-o", dir.file("out.lng")}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "brixo-lng: " + csv + ": the file holds several languages; --language names one\n");
+}
+
+// Exports write tags: the PO header's Language: (in gettext's spelling) and
+// XLIFF's target-language; XLIFF keeps the name in a note and marks each
+// unit translated or new, as the other tools read them.
+TEST(ImportLanguages, ExportsWriteTagsAndXliffStates)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"GERMAN", "BRAZILIAN PORTUGUESE", "KLINGONISH"},
+                                                                       {{"Open", "Auf", "", "poSmoH"}}}));
+    auto r = run({"export", list, "--format", "xliff", "-o", "-"}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_PRED_FORMAT1(IsValidXliff, r.out);
+    for (const std::string& file : {
+             "source-language=\"en\" target-language=\"de\" datatype=\"plaintext\">\n    <header>\n"
+             "      <note from=\"brixo-lng language\">GERMAN</note>\n",
+             "source-language=\"en\" target-language=\"pt-BR\" datatype=\"plaintext\">\n    <header>\n"
+             "      <note from=\"brixo-lng language\">BRAZILIAN PORTUGUESE</note>\n",
+             "source-language=\"en\" datatype=\"plaintext\">\n    <header>\n"
+             "      <note from=\"brixo-lng language\">KLINGONISH</note>\n",
+             "      <trans-unit id=\"1\" approved=\"yes\" xml:space=\"preserve\">\n        <source>Open</source>\n"
+             "        <target state=\"translated\">Auf</target>\n      </trans-unit>\n",
+             "      <trans-unit id=\"1\" xml:space=\"preserve\">\n        <source>Open</source>\n"
+             "        <target state=\"new\"></target>\n      </trans-unit>\n",
+         })
+        EXPECT_NE(r.out.find(file), std::string::npos) << file << "\nin\n" << r.out;
+    r = run({"export", list, "--format", "po", "--language", "BRAZILIAN PORTUGUESE", "-o", "-"}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"Language: pt_BR\\n\"\n"), std::string::npos) << r.out;
 }
 
 } // namespace

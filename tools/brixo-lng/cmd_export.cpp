@@ -106,7 +106,11 @@ Command exportCommand()
         "         PORTUGUESE (BRAZIL) or BRAZILIAN PORTUGUESE: pt_BR), or the name\n"
         "         itself when it names no language Qt knows.\n"
         "  csv    RFC 4180: a header 'native,<language>...', one record per string.\n"
-        "  xliff  XLIFF 1.2: one <file> per language, <source> and <target>.\n"
+        "  xliff  XLIFF 1.2: one <file> per language, its tag as target-language\n"
+        "         (GERMAN: de, BRAZILIAN PORTUGUESE: pt-BR; left out for a name\n"
+        "         without one), its name in a note; <source> and <target>, a\n"
+        "         translated unit approved in state \"translated\", an empty\n"
+        "         one in state \"new\".\n"
         "Without --language every language is written. 'import' reads them back.\n"
         "  --language-code CODE  the PO header's Language: (for example sr@latin)\n",
         [](Args& args, Output& out) {

@@ -1,11 +1,10 @@
 #include "tools/brixo-lng/commands.h"
 #include "tools/brixo-lng/file_access.h"
-#include "tools/brixo-lng/language_args.h"
 #include "tools/brixo-lng/options.h"
 #include "tools/brixo-lng/text_cells.h"
 
 #include "editor/document/formats/csv.h"
-#include "editor/document/formats/language_code.h"
+#include "editor/document/formats/language_match.h"
 #include "editor/document/formats/list_text.h"
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/row_index.h"
@@ -37,30 +36,13 @@ std::string formatOf(const std::string& path)
 }
 
 // The texts of the foreign file, as a table in UTF-8, with what was left out.
-formats::ImportRead readForeign(const std::string& format, const std::string& text,
-                                const std::optional<std::string>& language, const std::vector<std::string>& listNames)
+formats::ImportRead readForeign(const std::string& format, const std::string& text)
 {
     if (format == "csv")
         return formats::importCsv(text);
     if (format == "xliff")
         return formats::importXliff(text);
-    auto po = formats::readPo(text);
-    formats::ImportRead read;
-    read.counts = po.counts;
-    read.notes = std::move(po.notes);
-    kevra::WordListContents& table = read.table;
-    table.languages.push_back(language ? *language : formats::poLanguageName(po.language, listNames));
-    if (table.languages[0].empty())
-        throw CliError("the PO file names no Language: give --language NAME");
-    table.rows.reserve(po.messages.size());
-    for (auto& m : po.messages) {
-        // (a braced list would copy the texts: its elements are const)
-        auto& row = table.rows.emplace_back();
-        row.reserve(2);
-        row.push_back(std::move(m.id));
-        row.push_back(std::move(m.str));
-    }
-    return read;
+    return formats::importPo(text);
 }
 
 // The foreign texts in the list's encoding. readPo and readCsv have
@@ -159,15 +141,21 @@ Command importCommand()
         "                        [--encoding utf-8|windows-1252] [--verbose] [--strict] -o OUT\n"
         "Reads the translations in IN (the format from its name, .po .pot .csv\n"
         ".xlf .xliff, or --format) and folds them into the word list FILE as\n"
-        "'merge' does, writing the result to OUT (which may be FILE): languages\n"
-        "and strings FILE lacks are added, a language named like one of FILE's\n"
-        "(a-z without case) is that one, and the last occurrence of a string\n"
-        "decides. Unlike 'merge', an empty translation (an untranslated message)\n"
-        "leaves FILE's as it is. One line on standard error sums up what was\n"
-        "imported and what was left out, per kind.\n"
-        "  --language NAME  the language of a PO file (default: its Language:; a\n"
-        "                   code there is FILE's language of that code, else the\n"
-        "                   English name: de is GERMAN, pt_BR PORTUGUESE (BRAZIL))\n"
+        "'merge' does, writing the result to OUT (which may be FILE): strings\n"
+        "FILE lacks are added, and the last occurrence of a string decides.\n"
+        "Unlike 'merge', an empty translation (an untranslated message) leaves\n"
+        "FILE's as it is. One line on standard error sums up what was imported\n"
+        "and what was left out, per kind, and names the languages added.\n"
+        "A language of IN is FILE's language of the same name (a-z without case),\n"
+        "else of the same tag (PO's Language: or X-Language:, XLIFF's\n"
+        "target-language, a CSV header such as de-DE; FILE's languages have the\n"
+        "tags of their names: GERMAN de, BRAZILIAN PORTUGUESE pt-BR), else of the\n"
+        "same language when only one of FILE's has it (de_DE is GERMAN). Any\n"
+        "other is added, under the English name of its tag (pt_BR: PORTUGUESE\n"
+        "(BRAZIL)) or as IN names it. A file that names no language goes into\n"
+        "FILE's only one.\n"
+        "  --language NAME  IN's language, whatever IN says: a name or a tag,\n"
+        "                   found in FILE as above (IN must hold one language)\n"
         "  --encoding E     the bytes the texts are stored as; default the list's\n"
         "                   (Windows-1252 when not all of it is UTF-8)\n"
         "  --verbose        a note for each entry left out or changed, and each\n"
@@ -182,8 +170,8 @@ Command importCommand()
         "'native;...' or 'native<TAB>...' sets that separator.\n"
         "XLIFF: plural groups, units with inline elements (<g>, <x/>, <ph>, ...),\n"
         "units with translate=\"no\" and targets in a state 'needs-...' are left\n"
-        "out. Units with the same source are merged as PO's msgctxt entries are\n"
-        "where they name a context (resname).\n",
+        "out; po2xliff's PO header unit is skipped. Units with the same source are\n"
+        "merged as PO's msgctxt entries are where they name a context (resname).\n",
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true},
                                                {"--verbose", false}, {"--strict", false}});
@@ -196,8 +184,6 @@ Command importCommand()
             const std::string format = given ? *given : formatOf(in); // the name only when not given
             if (format != "po" && format != "csv" && format != "xliff")
                 throw CliError("--format must be po, csv or xliff, not '" + format + "'");
-            if (a.has("--language") && format != "po")
-                throw CliError("--language is for PO files, which name one language");
 
             kevra::TextEncoding encoding;
             ListCells list = readListCells(a.operands[0], encoding);
@@ -213,29 +199,34 @@ Command importCommand()
             const std::string text = readInput(in);
             // The list's changed and added cells view these texts.
             formats::ImportCounts counts;
+            std::vector<size_t> column; // per language of the file: the list's language it goes into
             const auto foreign = aboutFile(inName, [&] {
                 std::vector<std::string> listNames; // in UTF-8, as the foreign file's
                 for (const auto& name : list.languages)
                     listNames.push_back(formats::cellToUtf8(name, encoding));
-                auto read = readForeign(format, text, a.value("--language"), listNames);
+                auto read = readForeign(format, text);
+                auto places = formats::placeLanguages(formats::languagesOf(read), listNames, a.value("--language"));
                 counts = read.counts;
+                counts.addedLanguages = std::move(places.told);
+                // Each column under the name of the list's language it goes into.
+                for (size_t c = 0; c < places.columns.size(); ++c) {
+                    const size_t k = places.columns[c];
+                    read.table.languages[c] = k < listNames.size() ? listNames[k] : places.added[k - listNames.size()];
+                }
+                column = std::move(places.columns);
                 if (verbose)
                     for (const auto& note : read.notes)
                         out.note(inName + ": " + note);
                 return inListEncoding(format, std::move(read.table), encoding);
             });
 
-            // Languages: the list's own where the names match, else added.
-            std::vector<size_t> column;
+            // Languages: the list's own, as placed above, and those added.
             const size_t ownLanguages = list.languages.size();
-            for (const auto& name : foreign.languages) {
-                int k = findLanguageNamed(list.languages, name);
-                if (k < 0) {
-                    list.languages.push_back(name);
-                    k = static_cast<int>(list.languages.size()) - 1;
-                }
-                column.push_back(static_cast<size_t>(k) + 1);
-            }
+            for (size_t c = 0; c < column.size(); ++c)
+                if (column[c] == list.languages.size())
+                    list.languages.push_back(foreign.languages[c]);
+            for (auto& k : column)
+                ++k; // (cells: the native string first)
             if (list.languages.size() != ownLanguages)
                 list.widen(list.languages.size() + 1);
             const size_t cells = list.width;

@@ -18,22 +18,6 @@ bool sameFolded(const std::string& a, const std::string& b)
 
 } // namespace
 
-int findLanguageNamed(const std::vector<std::string>& languages, const std::string& name)
-{
-    for (size_t k = 0; k < languages.size(); ++k)
-        if (languages[k] == name)
-            return static_cast<int>(k);
-    for (size_t k = 0; k < languages.size(); ++k)
-        if (sameFolded(languages[k], name))
-            return static_cast<int>(k);
-    return -1;
-}
-
-int findLanguageNamed(const kevra::WordListContents& list, const std::string& name)
-{
-    return findLanguageNamed(list.languages, name);
-}
-
 std::vector<int> chooseLanguages(const WordList& list, const std::vector<std::string>& names,
                                  const std::string& fileName)
 {

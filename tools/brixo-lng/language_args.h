@@ -15,9 +15,4 @@ namespace brixo::lng {
 std::vector<int> chooseLanguages(const WordList& list, const std::vector<std::string>& names,
                                  const std::string& fileName);
 
-// The language (0 = the first) of that name, matched the same way; -1 when
-// there is none.
-int findLanguageNamed(const std::vector<std::string>& languages, const std::string& name);
-int findLanguageNamed(const kevra::WordListContents& list, const std::string& name);
-
 } // namespace brixo::lng

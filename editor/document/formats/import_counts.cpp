@@ -14,6 +14,9 @@ std::string importSummary(const ImportCounts& c)
     if (c.repeated > 0)
         line += "; " + n(c.repeated) + (c.repeated == 1 ? " string given twice" : " strings given twice")
                 + " with another translation, the last kept";
+    for (size_t k = 0; k < c.addedLanguages.size(); ++k)
+        line += (k == 0 ? (c.addedLanguages.size() == 1 ? "; added language " : "; added languages ") : ", ")
+                + c.addedLanguages[k];
     return line;
 }
 

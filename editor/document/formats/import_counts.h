@@ -22,6 +22,7 @@ struct ImportCounts {
     size_t repeated = 0;       // a string given again with another translation: the last one kept
     size_t strings = 0;        // the distinct strings imported (set by whoever folds them into a list)
     size_t added = 0;          // of those, the ones the list lacked
+    std::vector<std::string> addedLanguages; // the file's languages the list lacked, as placeLanguages tells them
 
     size_t leftOut() const { return plural + fuzzy + obsolete + contextClashes + inlineMarkup; }
     // Whether the list will not hold the file's texts exactly as the file has them.
@@ -30,13 +31,26 @@ struct ImportCounts {
 
 // "imported 1742 entries: 1615 strings (1615 new); left out 0 plural, 3 fuzzy,
 // 12 obsolete, 28 context clashes", with the inline and repeated counts
-// added where there are any.
+// added where there are any, and "; added language de-DE as GERMAN (GERMANY)".
 std::string importSummary(const ImportCounts& counts);
 
-// A foreign file as an import takes it: the table in UTF-8, the counts, and
-// a note ("line N: ...") for each entry left out or changed.
+// A language as a foreign file names it: by a list's name for it (a CSV
+// header, the note of our XLIFF exports), by a tag or gettext code (PO's
+// Language:, XLIFF's target-language), both, or neither.
+struct FileLanguage {
+    std::string name; // or empty
+    std::string tag;  // as given (de-DE, de_DE, sr@latin), or empty
+
+    bool named() const { return !name.empty() || !tag.empty(); }
+    friend bool operator==(const FileLanguage&, const FileLanguage&) = default;
+};
+
+// A foreign file as an import takes it: the table in UTF-8 (its languages
+// as the file shows them: the name, else the tag), the counts, and a note
+// ("line N: ...") for each entry left out or changed.
 struct ImportRead {
     kevra::WordListContents table;
+    std::vector<FileLanguage> languages; // per language of the table; none where names alone are given (CSV)
     ImportCounts counts;
     std::vector<std::string> notes;
 };

@@ -2,6 +2,8 @@
 
 #include "kevra/core/codepage.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace brixo::formats {
@@ -118,6 +120,63 @@ const KnownLanguage* byAdjective(const std::string& name)
     return tie ? nullptr : best;
 }
 
+bool isAsciiLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A tag or gettext code in BCP 47's spelling: the primary subtag in lower
+// case, a script in title case, a region in upper case, '-' between them;
+// gettext's ".charset" dropped, its script modifiers (@latin) as scripts,
+// others (@valencia) as variants.
+// Nothing when `text` is not written so.
+std::optional<std::string> canonicalTag(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    std::string_view modifier;
+    if (const size_t at = text.find('@'); at != std::string_view::npos)
+        modifier = text.substr(at + 1), text = text.substr(0, at);
+    if (const size_t dot = text.find('.'); dot != std::string_view::npos)
+        text = text.substr(0, dot);
+    std::string out;
+    size_t parts = 0;
+    bool script = false;
+    for (size_t from = 0; from <= text.size(); ++parts) {
+        const size_t end = std::min(text.find_first_of("-_", from), text.size());
+        std::string part(text.substr(from, end - from));
+        from = end + 1;
+        const bool letters = std::all_of(part.begin(), part.end(), isAsciiLetter);
+        const bool digits = std::all_of(part.begin(), part.end(), isAsciiDigit);
+        if (parts == 0 ? !(letters && part.size() >= 2 && part.size() <= 3)
+                       : part.empty() || part.size() > 8
+                             || !std::all_of(part.begin(), part.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c); }))
+            return std::nullopt;
+        for (auto& c : part)
+            c = static_cast<char>(c | (isAsciiLetter(c) ? 0x20 : 0));
+        if (parts > 0 && letters && part.size() == 4)
+            part[0] = static_cast<char>(part[0] & ~0x20), script = true;
+        else if (parts > 0 && ((letters && part.size() == 2) || (digits && part.size() == 3)))
+            for (auto& c : part)
+                c = static_cast<char>(isAsciiLetter(c) ? c & ~0x20 : c);
+        if (parts > 0)
+            out += '-';
+        out += part;
+    }
+    if (modifier == "latin" || modifier == "cyrillic") {
+        if (!script)
+            out.insert(std::min(out.find('-'), out.size()), modifier == "latin" ? "-Latn" : "-Cyrl");
+    } else if (modifier.size() >= 5 && modifier.size() <= 8
+               && std::all_of(modifier.begin(), modifier.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c); })) {
+        out += '-'; // a variant (ca@valencia: ca-valencia)
+        for (const char c : modifier)
+            out += static_cast<char>(c | (isAsciiLetter(c) ? 0x20 : 0));
+    } else if (!modifier.empty() && modifier != "euro") {
+        return std::nullopt;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string languageCode(std::string_view name)
@@ -136,22 +195,33 @@ std::string languageCode(std::string_view name)
     return {};
 }
 
+std::string languageTag(std::string_view text)
+{
+    const auto dashed = [](std::string code) {
+        std::replace(code.begin(), code.end(), '_', '-');
+        return code;
+    };
+    if (std::string code = languageCode(text); !code.empty())
+        return dashed(std::move(code));
+    const auto tag = canonicalTag(text);
+    if (!tag)
+        return {};
+    if (std::string code = languageCode(*tag); !code.empty())
+        return dashed(std::move(code));
+    // A script or a region Qt has no locale for: the tag, when Qt knows its language.
+    return languageCode(tag->substr(0, tag->find('-'))).empty() ? std::string() : *tag;
+}
+
+bool looksLikeLanguageTag(std::string_view text)
+{
+    return canonicalTag(text).has_value();
+}
+
 std::string languageNameOfCode(std::string_view code)
 {
     const auto& t = tables();
     const auto it = t.byCode.find(codeKey(code));
     return it == t.byCode.end() ? std::string() : upperName(*it->second);
-}
-
-std::string poLanguageName(std::string_view value, const std::vector<std::string>& listNames)
-{
-    const auto it = tables().byCode.find(codeKey(value));
-    if (it == tables().byCode.end())
-        return std::string(value);
-    for (const auto& name : listNames)
-        if (languageCode(name) == it->second->code)
-            return name;
-    return upperName(*it->second);
 }
 
 } // namespace brixo::formats

@@ -1,6 +1,7 @@
 #include "editor/document/formats/po.h"
 #include "editor/document/formats/chunked_output.h"
 #include "editor/document/formats/context_merge.h"
+#include "editor/document/formats/language_match.h"
 #include "editor/document/formats/po_string.h"
 
 #include "kevra/core/codepage.h"
@@ -288,6 +289,8 @@ PoRead readPo(std::string_view bytes)
                 && charset != "us-ascii")
                 fail(entry.line, "charset " + contentType.substr(at + 8) + " is not UTF-8; convert the file with msgconv");
             result.language = headerField(*entry.str, "Language");
+            if (result.language.empty()) // lconvert names the language in X-Language: alone
+                result.language = headerField(*entry.str, "X-Language");
         } else if (entry.plural) {
             ++result.counts.plural;
             result.notes.push_back(where() + "plural forms are not supported; left out: " + *entry.id);
@@ -404,6 +407,25 @@ PoRead readPo(std::string_view bytes)
             fail(lines[i], "a string is not valid UTF-8");
     mergeContexts(result, lines, contexts);
     return result;
+}
+
+ImportRead importPo(std::string_view bytes)
+{
+    PoRead po = readPo(bytes);
+    ImportRead read;
+    read.counts = po.counts;
+    read.notes = std::move(po.notes);
+    read.languages.push_back(tagOrName(po.language));
+    read.table.languages.push_back(po.language);
+    read.table.rows.reserve(po.messages.size());
+    for (auto& m : po.messages) {
+        // (a braced list would copy the texts: its elements are const)
+        auto& row = read.table.rows.emplace_back();
+        row.reserve(2);
+        row.push_back(std::move(m.id));
+        row.push_back(std::move(m.str));
+    }
+    return read;
 }
 
 } // namespace brixo::formats

@@ -33,7 +33,7 @@ void writePo(std::string_view project, std::string_view language, const std::vec
              kevra::ByteSink& sink);
 
 struct PoRead {
-    std::string language;             // the header's Language:, or empty
+    std::string language;             // the header's Language:, else its X-Language: (lconvert's), or empty
     std::vector<PoMessage> messages;  // in file order; header, fuzzy, plural and obsolete ones left out
     std::vector<std::string> notes;   // "line N: ..." for what was left out
     ImportCounts counts;              // the entries, and those left out per kind
@@ -53,5 +53,9 @@ struct PoRead {
 // (empty ones aside; see context_merge.h); a different one is left out with
 // a note naming both lines.
 PoRead readPo(std::string_view bytes);
+
+// The same as an import takes it: one language, a tag or a name as the
+// header gives it (see language_match.h), or none.
+ImportRead importPo(std::string_view bytes);
 
 } // namespace brixo::formats

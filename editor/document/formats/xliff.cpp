@@ -2,6 +2,7 @@
 #include "editor/document/formats/xliff_parts.h"
 
 #include "editor/document/formats/chunked_output.h"
+#include "editor/document/formats/language_code.h"
 #include "kevra/core/byte_buffer.h"
 
 #include <array>
@@ -183,27 +184,6 @@ std::string escapeXml(std::string_view text)
     return out;
 }
 
-// A language tag as xml:lang allows it: letters, then "-" and letters or digits.
-bool isLanguageTag(std::string_view name)
-{
-    size_t part = 0;
-    bool first = true;
-    for (const char c : name) {
-        if (c == '-') {
-            if (part == 0)
-                return false;
-            part = 0;
-            first = false;
-            continue;
-        }
-        const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-        const bool digit = c >= '0' && c <= '9';
-        if (!(letter || (digit && !first)) || ++part > 8)
-            return false;
-    }
-    return part > 0;
-}
-
 // A unit's number in decimal, counted up as the units come rather than
 // converted each time.
 class UnitNumber {
@@ -247,15 +227,16 @@ XliffWritten writeXliff(std::string_view original, const TableView& table)
 namespace {
 
 // What every <file> writes for a row before its target: the unit's start and
-// its source, the same in all of them. They are made once, one after the
-// other, and copied whole into each <file>.
+// its source, the same in all of them but for approved="yes" after the id,
+// which marks a translated one. They are made once, one after the other, and
+// copied whole into each <file>.
 struct UnitHeads {
     std::string bytes;
-    std::vector<size_t> ends; // where row j's ends; a row whose source XML cannot hold has none
+    std::vector<size_t> ids, ends; // where row j's id and all of it end; a row whose source XML cannot hold has none
 
     static constexpr size_t kNone = ~size_t(0);
 
-    UnitHeads(const std::string_view* natives, size_t rows) : ends(rows)
+    UnitHeads(const std::string_view* natives, size_t rows) : ids(rows), ends(rows)
     {
         using namespace std::string_view_literals;
         UnitNumber id;
@@ -264,7 +245,9 @@ struct UnitHeads {
             const size_t start = bytes.size();
             bytes += "      <trans-unit id=\""sv;
             bytes += id.next();
-            bytes += "\" xml:space=\"preserve\">\n        <source>"sv;
+            bytes += "\""sv;
+            ids[j] = bytes.size();
+            bytes += " xml:space=\"preserve\">\n        <source>"sv;
             const bool held = appendText(bytes, natives[j]);
             bytes += "</source>\n"sv;
             if (!held)
@@ -272,13 +255,14 @@ struct UnitHeads {
             ends[j] = held ? bytes.size() : kNone;
         }
     }
-    std::string_view of(size_t j, size_t& from) const
+    // Row j's head, up to the id and after it; empty when it has none.
+    std::pair<std::string_view, std::string_view> of(size_t j, size_t& from) const
     {
         if (ends[j] == kNone)
             return {};
-        const std::string_view head(bytes.data() + from, ends[j] - from);
+        const std::string_view id(bytes.data() + from, ids[j] - from), rest(bytes.data() + ids[j], ends[j] - ids[j]);
         from = ends[j];
-        return head;
+        return {id, rest};
     }
 };
 
@@ -315,13 +299,17 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
             table.cells(c, first, count, cells + c * rows + first);
     });
     const UnitHeads heads(cells, table.languages.empty() ? 0 : rows);
-    constexpr std::string_view kTarget = "        <target>"sv, kTargetEnd = "</target>\n      </trans-unit>\n"sv,
-                               kUnitEnd = "      </trans-unit>\n"sv;
+    // A translated unit is approved and in state "translated", an empty one
+    // "new", as translate-toolkit and Qt's lconvert read them: else both take
+    // every translation for one that needs work.
+    constexpr std::string_view kApproved = " approved=\"yes\""sv, kTarget = "        <target state=\"translated\">"sv,
+                               kTargetEnd = "</target>\n      </trans-unit>\n"sv,
+                               kEmptyUnitEnd = "        <target state=\"new\"></target>\n      </trans-unit>\n"sv;
     for (size_t k = 0; k < table.languages.size(); ++k) {
         const std::string& language = table.languages[k];
         std::string x = "  <file original=\"" + escapeXml(original) + "\" source-language=\"en\"";
-        if (isLanguageTag(language))
-            x += " target-language=\"" + language + "\"";
+        if (const std::string tag = languageTag(language); !tag.empty())
+            x += " target-language=\"" + tag + "\"";
         x += " datatype=\"plaintext\">\n    <header>\n      <note from=\"";
         x += kLanguageNote;
         std::string held;
@@ -337,14 +325,16 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
             // the bytes of one a few rows on while this one is written.
             if (j + kAhead < rows)
                 __builtin_prefetch(translations[j + kAhead].data());
-            const std::string_view head = heads.of(j, headFrom), translation = translations[j];
+            const auto [id, head] = heads.of(j, headFrom);
+            const std::string_view translation = translations[j];
             char* out = nullptr;
             if (!head.empty()) {
-                out = put(output.room(head.size() + kTarget.size() + roomForText(translation.size()) + kTargetEnd.size()),
-                          head);
+                out = put(output.room(id.size() + kApproved.size() + head.size() + kTarget.size()
+                                      + roomForText(translation.size()) + kEmptyUnitEnd.size()),
+                          id);
                 if (translation.empty()) {
-                    out = put(out, kUnitEnd);
-                } else if ((out = putText(put(out, kTarget), translation))) {
+                    out = put(put(out, head), kEmptyUnitEnd);
+                } else if ((out = putText(put(put(put(out, kApproved), head), kTarget), translation))) {
                     out = put(out, kTargetEnd);
                 }
             }

@@ -22,9 +22,11 @@ struct XliffWritten {
 };
 
 // `table`: the native strings and the translations into its languages, each
-// of which becomes a <file> named `original`. The language's name is kept in
-// a <note> of the file's <header> (and in target-language where it is a
-// language tag), so the file stays valid XLIFF 1.2 with no attribute of ours.
+// of which becomes a <file> named `original`. The language's tag (GERMAN: de,
+// language_code.h) is its target-language, left out for a name with none; its
+// name is kept in a <note> of the file's <header>, so the file stays valid
+// XLIFF 1.2 with no attribute of ours. A translated unit is approved="yes"
+// with <target state="translated">, an empty one has <target state="new">.
 // XLIFF wants at least one <file>: `table` needs a language.
 XliffWritten writeXliff(std::string_view original, const kevra::WordListContents& table);
 
@@ -33,8 +35,9 @@ XliffWritten writeXliff(std::string_view original, const TableView& table);
 // The same into a sink as the units are made; returns the notes.
 std::vector<std::string> writeXliff(std::string_view original, const TableView& table, kevra::ByteSink& sink);
 
-// The languages of the <file>s and, per <source> text, the translations
-// (empty where a unit has no <target>). Units are matched by their source
+// The languages of the <file>s (the names of our notes, or empty, with their
+// target-language as the tags, or empty) and, per <source> text, the
+// translations (empty where a unit has no <target>). Units are matched by their source
 // text. A source given twice in one <file>: where units name a context
 // (resname), the first translation stands as with PO's msgctxt, a different
 // later one left out and counted; else the last one decides, counted.
@@ -42,6 +45,8 @@ std::vector<std::string> writeXliff(std::string_view original, const TableView& 
 // and the like), units with inline elements (<g>, <x/>, <ph>, ...: their
 // text alone would be a changed translation), units with translate="no"
 // (as obsolete entries are written), targets whose state is "needs-...".
+// Skipped, not counted: the PO header that po2xliff keeps as a unit
+// (restype "x-gettext-domain-header").
 // Throws kevra::IoError on XML that is not well formed or not XLIFF and on
 // an entity reference that is not expanded; no external entity or DTD is
 // ever loaded. Files laid out exactly as writeXliff writes them are read by

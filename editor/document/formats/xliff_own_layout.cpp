@@ -35,17 +35,20 @@ public:
             if (!take(" datatype=\"plaintext\">\n    <header>\n      <note from=\"") || !take(kLanguageNote)
                 || !take("\">") || !text(note, '<') || !take("</note>\n    </header>\n    <body>\n"))
                 return std::nullopt;
-            if (note.empty() && tag.empty())
-                return std::nullopt; // libxml2's reading names the fault
-            units.startFile(note.empty() ? tag : note);
+            units.startFile(note, tag);
             // A unit's place is its byte offset until a note needs its line.
             for (size_t at = bytes_.size() - rest_.size(); take("      <trans-unit id=\"");
                  at = bytes_.size() - rest_.size()) {
-                if (!digits() || !take("\" xml:space=\"preserve\">\n        <source>") || !text(source, '<')
-                    || !take("</source>\n"))
+                if (!digits() || !take("\""))
                     return std::nullopt;
+                take(" approved=\"yes\""); // a translated unit's, which reads alike
+                if (!take(" xml:space=\"preserve\">\n        <source>") || !text(source, '<') || !take("</source>\n"))
+                    return std::nullopt;
+                // (Exports before the states wrote a bare <target>, and none for an empty one.)
                 target.clear();
-                if (take("        <target>") && !(text(target, '<') && take("</target>\n")))
+                if ((take("        <target state=\"translated\">") || take("        <target state=\"new\">")
+                     || take("        <target>"))
+                    && !(text(target, '<') && take("</target>\n")))
                     return std::nullopt;
                 if (!take("      </trans-unit>\n"))
                     return std::nullopt;

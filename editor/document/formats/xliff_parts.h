@@ -50,7 +50,8 @@ constexpr uint64_t mayNeedLook(uint64_t v)
 // one gives way to the next) and a different later one is left out, counted;
 // without any context the last one decides, counted as a string given twice.
 struct Units {
-    std::vector<std::string> languages;
+    std::vector<std::string> languages; // per <file>: the name our note keeps, or empty
+    std::vector<std::string> tags;      // per <file>: its target-language, or empty
     std::vector<std::string> natives;
     std::vector<std::vector<std::string>> columns; // per language, per row so far
     size_t next = 0;    // the row the next unit most likely belongs to
@@ -70,11 +71,12 @@ struct Units {
     std::vector<Again> again;
     std::vector<bool> withContext; // per column: whether any unit names a context
 
-    void startFile(std::string language)
+    void startFile(std::string language, std::string tag)
     {
         next = 0;
         current = languages.size();
         languages.push_back(std::move(language));
+        tags.push_back(std::move(tag));
         columns.emplace_back().reserve(natives.size());
         lines.emplace_back().reserve(natives.size());
         withContext.push_back(false);
@@ -213,7 +215,12 @@ struct Units {
         ImportRead out;
         out.counts = counts;
         out.notes = std::move(notes);
+        for (size_t k = 0; k < languages.size(); ++k)
+            out.languages.push_back({languages[k], tags[k]});
         out.table.languages = std::move(languages);
+        for (size_t k = 0; k < tags.size(); ++k)
+            if (out.table.languages[k].empty())
+                out.table.languages[k] = std::move(tags[k]);
         out.table.rows.reserve(natives.size());
         for (size_t j = 0; j < natives.size(); ++j) {
             auto& cells = out.table.rows.emplace_back();

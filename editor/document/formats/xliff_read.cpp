@@ -52,6 +52,7 @@ struct Reading {
     std::string inlineName;   // the first inline element in its source or target
     std::string targetState;  // "needs-review-translation" and the like
     bool notToTranslate = false;
+    bool gettextHeader = false;
     // The <group>s around it: the context a resname names, plural forms.
     struct Group {
         std::string context;
@@ -61,7 +62,6 @@ struct Reading {
     };
     std::vector<Group> groups;
     std::string languageNote;
-    int fileLine = 0;
     std::vector<const xmlChar*> stack; // element names, interned by the parser's dictionary
 
     void fail(std::string what)
@@ -72,15 +72,6 @@ struct Reading {
     }
 
     int line() { return xmlSAX2GetLineNumber(parser); }
-
-    bool requireLanguage()
-    {
-        if (!units.languages.empty() && units.languages.back().empty()) {
-            fail("line " + std::to_string(fileLine) + ": a <file> without target-language");
-            return false;
-        }
-        return true;
-    }
 };
 
 // The callbacks get the parser (libxml2's own SAX2 handlers, kept for the
@@ -112,8 +103,7 @@ void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar
         }
         r.sawXliff = true;
     } else if (name == r.names.file) {
-        r.units.startFile(attribute(attributeCount, attributes, "target-language"));
-        r.fileLine = xmlSAX2GetLineNumber(r.parser);
+        r.units.startFile({}, attribute(attributeCount, attributes, "target-language"));
     } else if (!r.units.languages.empty() && parent == r.names.header && name == r.names.note
                && attribute(attributeCount, attributes, "from") == kLanguageNote) {
         r.languageNote.clear();
@@ -131,14 +121,14 @@ void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar
         const bool plural = restype.find("plural") != std::string::npos || (!r.groups.empty() && r.groups.back().plural);
         r.groups.push_back({std::move(context), plural, static_cast<size_t>(r.line()), {}});
     } else if (name == r.names.transUnit) {
-        if (!r.requireLanguage())
-            return;
         r.source.clear(), r.target.clear();
         r.hasSource = false;
         r.unitLine = static_cast<size_t>(r.line());
         r.unitContext = attribute(attributeCount, attributes, "resname");
         r.inlineName.clear(), r.targetState.clear();
         r.notToTranslate = attribute(attributeCount, attributes, "translate") == "no";
+        // po2xliff keeps the PO header as a unit: no string of the list.
+        r.gettextHeader = attribute(attributeCount, attributes, "restype") == "x-gettext-domain-header";
     } else if (parent == r.names.transUnit && name == r.names.source) {
         r.collecting = &r.source;
         r.hasSource = true;
@@ -163,9 +153,7 @@ void endElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*)
         if (!r.languageNote.empty())
             r.units.languages.back() = r.languageNote;
     }
-    if (name == r.names.file)
-        r.requireLanguage();
-    if (name == r.names.transUnit && r.hasSource && !r.units.languages.empty())
+    if (name == r.names.transUnit && r.hasSource && !r.units.languages.empty() && !r.gettextHeader)
         endUnit(r);
     if (name == r.names.group && !r.groups.empty()) {
         const Reading::Group group = std::move(r.groups.back());
