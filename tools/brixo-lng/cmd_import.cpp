@@ -47,6 +47,8 @@ formats::ImportRead readForeign(const std::string& format, const std::string& te
     auto po = formats::readPo(text);
     formats::ImportRead read;
     read.counts = po.counts;
+    if (language)
+        read.counts.languageNames = 0; // the file's name is not used
     read.notes = std::move(po.notes);
     kevra::WordListContents& table = read.table;
     table.languages.push_back(language ? *language : formats::poLanguageName(po.language, listNames));
@@ -183,7 +185,11 @@ Command importCommand()
         "XLIFF: plural groups, units with inline elements (<g>, <x/>, <ph>, ...),\n"
         "units with translate=\"no\" and targets in a state 'needs-...' are left\n"
         "out. Units with the same source are merged as PO's msgctxt entries are\n"
-        "where they name a context (resname).\n",
+        "where they name a context (resname). XLIFF 2.0 is refused; entities may\n"
+        "add at most 8 times the file's size (64 MB at most); none is read from\n"
+        "outside the file.\n"
+        "All: empty native strings and strings with a NUL byte are counted apart\n"
+        "(--strict refuses them); language names lose control characters.\n",
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true},
                                                {"--verbose", false}, {"--strict", false}});
@@ -213,7 +219,7 @@ Command importCommand()
             const std::string text = readInput(in);
             // The list's changed and added cells view these texts.
             formats::ImportCounts counts;
-            const auto foreign = aboutFile(inName, [&] {
+            auto foreign = aboutFile(inName, [&] {
                 std::vector<std::string> listNames; // in UTF-8, as the foreign file's
                 for (const auto& name : list.languages)
                     listNames.push_back(formats::cellToUtf8(name, encoding));
@@ -228,12 +234,11 @@ Command importCommand()
             // Languages: the list's own where the names match, else added.
             std::vector<size_t> column;
             const size_t ownLanguages = list.languages.size();
+            LanguageLookup languages(list.languages);
             for (const auto& name : foreign.languages) {
-                int k = findLanguageNamed(list.languages, name);
-                if (k < 0) {
-                    list.languages.push_back(name);
-                    k = static_cast<int>(list.languages.size()) - 1;
-                }
+                int k = languages.find(name);
+                if (k < 0)
+                    k = languages.add(name);
                 column.push_back(static_cast<size_t>(k) + 1);
             }
             if (list.languages.size() != ownLanguages)
@@ -251,6 +256,8 @@ Command importCommand()
                 for (const auto& text : row)
                     textBytes += 4 + text.size();
             list.reserveTexts(textBytes);
+            list.cells.reserve((listRows + foreign.rows.size()) * cells);
+            nextRow.reserve(listRows + foreign.rows.size());
             const auto nativeOf = [&](size_t j) { return list.text(j, 0); };
             for (size_t j = listRows; j-- > 0;) {
                 uint32_t& first = firstRow.slot(list.text(j, 0), nativeOf);
@@ -261,7 +268,7 @@ Command importCommand()
             // Which strings and cells this import has set already: a string
             // given again is one string, a cell set again a change to count.
             std::vector<bool> stringSeen(listRows), cellSet(listRows * cells);
-            for (const auto& row : foreign.rows) {
+            for (auto& row : foreign.rows) {
                 uint32_t& first = firstRow.slot(row[0], nativeOf);
                 if (first == formats::RowIndex::kNone) {
                     if (verbose)
@@ -291,7 +298,11 @@ Command importCommand()
                     for (size_t j = first; j != kNoRow; j = nextRow[j])
                         list.cell(j, column[c]) = text;
                 }
+                // Its texts are the list's now: a million rows would
+                // otherwise be held twice until the list is written.
+                std::vector<std::string>().swap(row);
             }
+            foreign = {};
             out.note(inName + ": " + formats::importSummary(counts));
             if (a.has("--strict") && counts.anythingLeftOutOrChanged())
                 throw FileError(inName + ": --strict: not all of it imports unchanged; nothing written");

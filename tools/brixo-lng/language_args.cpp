@@ -10,6 +10,13 @@ namespace {
 
 char foldAtoZ(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+std::string folded(std::string name)
+{
+    for (char& c : name)
+        c = foldAtoZ(c);
+    return name;
+}
+
 bool sameFolded(const std::string& a, const std::string& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -32,6 +39,33 @@ int findLanguageNamed(const std::vector<std::string>& languages, const std::stri
 int findLanguageNamed(const kevra::WordListContents& list, const std::string& name)
 {
     return findLanguageNamed(list.languages, name);
+}
+
+LanguageLookup::LanguageLookup(std::vector<std::string>& languages) : languages_(languages)
+{
+    exact_.reserve(languages.size());
+    folded_.reserve(languages.size());
+    for (size_t k = 0; k < languages.size(); ++k) {
+        exact_.emplace(languages[k], static_cast<int>(k));
+        folded_.emplace(folded(languages[k]), static_cast<int>(k));
+    }
+}
+
+int LanguageLookup::find(const std::string& name) const
+{
+    if (const auto at = exact_.find(name); at != exact_.end())
+        return at->second;
+    const auto at = folded_.find(folded(name));
+    return at == folded_.end() ? -1 : at->second;
+}
+
+int LanguageLookup::add(const std::string& name)
+{
+    const int k = static_cast<int>(languages_.size());
+    languages_.push_back(name);
+    exact_.emplace(name, k);
+    folded_.emplace(folded(name), k);
+    return k;
 }
 
 std::vector<int> chooseLanguages(const WordList& list, const std::vector<std::string>& names,

@@ -5,6 +5,7 @@
 #include "kevra/core/wordlist_file.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace brixo::lng {
@@ -19,5 +20,19 @@ std::vector<int> chooseLanguages(const WordList& list, const std::vector<std::st
 // there is none.
 int findLanguageNamed(const std::vector<std::string>& languages, const std::string& name);
 int findLanguageNamed(const kevra::WordListContents& list, const std::string& name);
+
+// findLanguageNamed over `languages` as they grow, by hash: an import of a
+// file that names 100,000 languages looks each up at once.
+class LanguageLookup {
+public:
+    explicit LanguageLookup(std::vector<std::string>& languages);
+    int find(const std::string& name) const;
+    // Appends `name` to the languages; its index.
+    int add(const std::string& name);
+
+private:
+    std::vector<std::string>& languages_;
+    std::unordered_map<std::string, int> exact_, folded_; // the first of each name
+};
 
 } // namespace brixo::lng
