@@ -147,16 +147,17 @@ const Hostile kHostile[] = {
              dtd += "<!ENTITY l" + std::to_string(k) + " \"" + repeat("&l" + std::to_string(k - 1) + ";", 10) + "\">";
          return xliff(dtd + "]>\n", xliffFile("DE", unit("a", "&l9;")));
      },
-     "", false},
+     "not an XLIFF file: line 5: Detected an entity reference loop", false},
     {"XliffExternalEntities", "in.xlf",
      [] {
          // Were p.ent read, &s; would be declared and the import would succeed.
          return xliff("<!DOCTYPE xliff [<!ENTITY % p SYSTEM \"p.ent\"> %p; <!ENTITY f SYSTEM \"secret.txt\">]>\n",
                       xliffFile("DE", unit("a", "&s;&f;")));
      },
-     "", false},
+     "not an XLIFF file: line 5: Entity 's' not defined", false},
     {"XliffTenMegabyteAttribute", "in.xlf",
-     [] { return xliff("", xliffFile("DE", unit("a", "b"), std::string(10 << 20, 'o'))); }, "", false},
+     [] { return xliff("", xliffFile("DE", unit("a", "b"), std::string(10 << 20, 'o'))); },
+     "not an XLIFF file: line 3: AttValue length too long", false},
     {"Xliff200000Attributes", "in.xlf",
      [] {
          return xliff("", "<file" + numbered(200'000, [](size_t i) { return " a" + std::to_string(i) + "=\"1\""; })
@@ -178,7 +179,8 @@ const Hostile kHostile[] = {
      "least 1048576)",
      false},
     {"XliffDeepNesting", "in.xlf",
-     [] { return xliff("", xliffFile("DE", repeat("<group>", 100'000) + repeat("</group>", 100'000))); }, "", false},
+     [] { return xliff("", xliffFile("DE", repeat("<group>", 100'000) + repeat("</group>", 100'000))); },
+     "not an XLIFF file: line 4: Excessive depth in document: 256 use XML_PARSE_HUGE option", false},
     // CSV
     {"Csv100000Languages", "in.csv",
      [] {
@@ -248,14 +250,7 @@ TEST_P(HostileImport, EndsInAClearErrorOrAnHonestSummaryWithinBounds)
     }
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
-    // One line, naming the file; where the wording is libxml2's, only that.
-    ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    if (c.err.empty()) {
-        EXPECT_EQ(r.err.rfind(named, 0), 0u) << r.err;
-        EXPECT_EQ(r.err.find("SECRET"), std::string::npos) << r.err;
-    } else {
-        EXPECT_EQ(r.err, named + c.err + "\n");
-    }
+    EXPECT_EQ(r.err, named + c.err + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileImport, testing::ValuesIn(kHostile),

@@ -76,6 +76,10 @@ struct Reading {
     std::vector<const xmlChar*> stack; // element names, interned by the parser's dictionary
     // The text entity references have asked for so far, against its most.
     size_t expanded = 0, mostExpanded = 0;
+    // libxml2's first error: after it, it may go on and report a later one
+    // (a 10 MB attribute ends in "Extra content at the end of the document").
+    std::string xmlError;
+    int xmlErrorLine = 0;
 
     void fail(std::string what)
     {
@@ -265,6 +269,15 @@ xmlEntityPtr getEntity(void* data, const xmlChar* name)
     return entity;
 }
 
+void structuredError(void* data, xmlErrorPtr error)
+{
+    auto& r = reading(data);
+    if (error && error->level >= XML_ERR_ERROR && r.xmlError.empty() && error->message) {
+        r.xmlError = error->message;
+        r.xmlErrorLine = r.line(); // (the error's own may count in an entity's text)
+    }
+}
+
 // No external entity, DTD or schema is ever loaded, whatever the file asks.
 xmlParserInputPtr resolveEntity(void*, const xmlChar*, const xmlChar*)
 {
@@ -314,14 +327,17 @@ ImportRead importXliff(std::string_view bytes)
     sax.getEntity = getEntity;
     sax.resolveEntity = resolveEntity;
     sax.externalSubset = nullptr;
+    sax.serror = structuredError;
     xmlSAXHandlerPtr own = parser->sax;
     parser->sax = &sax;
     parser->_private = &r;
     xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     const int result = xmlParseDocument(parser);
     const bool wellFormed = parser->wellFormed != 0;
-    std::string what = parser->lastError.message ? parser->lastError.message : "not well-formed XML";
-    const int line = parser->lastError.line;
+    std::string what = !r.xmlError.empty()          ? r.xmlError
+                       : parser->lastError.message ? parser->lastError.message
+                                                   : "not well-formed XML";
+    const int line = !r.xmlError.empty() ? r.xmlErrorLine : parser->lastError.line;
     parser->sax = own;
     if (parser->myDoc)
         xmlFreeDoc(parser->myDoc);
