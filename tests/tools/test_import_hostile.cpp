@@ -125,7 +125,7 @@ const std::string kNone = " left out 0 plural, 0 fuzzy, 0 obsolete, 0 context cl
 struct Hostile {
     std::string name;
     std::string file;                  // the foreign file's name
-    std::function<std::string()> make; // its bytes
+    std::function<std::string(const std::string& dir)> make; // its bytes, made in `dir`
     std::string err;                   // standard error after "brixo-lng: FILE: " (FILE: the foreign one)
     bool written;                      // whether the list is written (exit 0) or not (exit 1)
     // Instead of the foreign file: the word list (FILE) is the hostile one.
@@ -135,13 +135,13 @@ struct Hostile {
 const Hostile kHostile[] = {
     // XLIFF
     {"XliffFlatEntityAmplification", "in.xlf",
-     [] {
+     [](const std::string&) {
          return xliff("<!DOCTYPE xliff [<!ENTITY e \"" + std::string(100'000, 'x') + "\">]>\n",
                       xliffFile("DE", unit("a", repeat("&e;", 20'000))));
      },
      "line 5: entity references expand to more than 8 times the file's size (and never past 64 MB); refused", false},
     {"XliffNestedEntities", "in.xlf",
-     [] {
+     [](const std::string&) {
          std::string dtd = "<!DOCTYPE xliff [<!ENTITY l0 \"lol\">";
          for (int k = 1; k < 10; ++k)
              dtd += "<!ENTITY l" + std::to_string(k) + " \"" + repeat("&l" + std::to_string(k - 1) + ";", 10) + "\">";
@@ -149,28 +149,29 @@ const Hostile kHostile[] = {
      },
      "not an XLIFF file: line 5: Detected an entity reference loop", false},
     {"XliffExternalEntities", "in.xlf",
-     [] {
+     [](const std::string& dir) {
          // Were p.ent read, &s; would be declared and the import would succeed.
-         return xliff("<!DOCTYPE xliff [<!ENTITY % p SYSTEM \"p.ent\"> %p; <!ENTITY f SYSTEM \"secret.txt\">]>\n",
+         return xliff("<!DOCTYPE xliff [<!ENTITY % p SYSTEM \"file://" + dir + "/p.ent\"> %p; <!ENTITY f SYSTEM \"file://" + dir
+                          + "/secret.txt\">]>\n",
                       xliffFile("DE", unit("a", "&s;&f;")));
      },
      "not an XLIFF file: line 5: Entity 's' not defined", false},
     {"XliffTenMegabyteAttribute", "in.xlf",
-     [] { return xliff("", xliffFile("DE", unit("a", "b"), std::string(10 << 20, 'o'))); },
+     [](const std::string&) { return xliff("", xliffFile("DE", unit("a", "b"), std::string(10 << 20, 'o'))); },
      "not an XLIFF file: line 3: AttValue length too long", false},
     {"Xliff200000Attributes", "in.xlf",
-     [] {
+     [](const std::string&) {
          return xliff("", "<file" + numbered(200'000, [](size_t i) { return " a" + std::to_string(i) + "=\"1\""; })
                               + " target-language=\"DE\"><body/></file>\n");
      },
      "line 3: an element with more than 1000 attributes", false},
     {"Xliff100000FilesOfOneString", "in.xlf",
-     [] {
+     [](const std::string&) {
          return xliff("", numbered(100'000, [](size_t i) { return xliffFile("L" + std::to_string(i), unit("a", "b")); }));
      },
      "imported 100000 entries: 1 string (1 new);" + kNone, true},
     {"Xliff100000FilesEachOfANewString", "in.xlf",
-     [] {
+     [](const std::string&) {
          return xliff("", numbered(100'000, [](size_t i) {
                           return xliffFile("L" + std::to_string(i), unit("s" + std::to_string(i), "b"));
                       }));
@@ -179,43 +180,43 @@ const Hostile kHostile[] = {
      "least 1048576)",
      false},
     {"XliffDeepNesting", "in.xlf",
-     [] { return xliff("", xliffFile("DE", repeat("<group>", 100'000) + repeat("</group>", 100'000))); },
+     [](const std::string&) { return xliff("", xliffFile("DE", repeat("<group>", 100'000) + repeat("</group>", 100'000))); },
      "not an XLIFF file: line 4: Excessive depth in document: 256 use XML_PARSE_HUGE option", false},
     // CSV
     {"Csv100000Languages", "in.csv",
-     [] {
+     [](const std::string&) {
          return "native" + numbered(100'000, [](size_t i) { return ",L" + std::to_string(i); }) + "\na"
                 + repeat(",b", 100'000) + "\n";
      },
      "imported 1 entry: 1 string (1 new);" + kNone, true},
     {"CsvMillionRows", "in.csv",
-     [] { return "native,DE\n" + numbered(1'000'000, [](size_t i) { return "s" + std::to_string(i) + ",t\n"; }); },
+     [](const std::string&) { return "native,DE\n" + numbered(1'000'000, [](size_t i) { return "s" + std::to_string(i) + ",t\n"; }); },
      "imported 1000000 entries: 1000000 strings (1000000 new);" + kNone, true},
-    {"CsvTenMegabyteCell", "in.csv", [] { return "native,DE\na,\"" + std::string(10 << 20, 'x') + "\"\n"; },
+    {"CsvTenMegabyteCell", "in.csv", [](const std::string&) { return "native,DE\na,\"" + std::string(10 << 20, 'x') + "\"\n"; },
      "imported 1 entry: 1 string (1 new);" + kNone, true},
-    {"CsvQuoteNeverClosed", "in.csv", [] { return "native,DE\na,\"" + std::string(10 << 20, 'x'); },
+    {"CsvQuoteNeverClosed", "in.csv", [](const std::string&) { return "native,DE\na,\"" + std::string(10 << 20, 'x'); },
      "line 2: a quoted field is not closed", false},
     // PO
-    {"PoTenMegabyteLine", "in.po", [] { return "msgid \"a\"\nmsgstr \"" + std::string(10 << 20, 'x') + "\"\n"; },
+    {"PoTenMegabyteLine", "in.po", [](const std::string&) { return "msgid \"a\"\nmsgstr \"" + std::string(10 << 20, 'x') + "\"\n"; },
      "imported 1 entry: 1 string (1 new);" + kNone, true},
     {"PoMillionEntries", "in.po",
-     [] {
+     [](const std::string&) {
          return numbered(1'000'000, [](size_t i) { return "msgid \"s" + std::to_string(i) + "\"\nmsgstr \"t\"\n\n"; });
      },
      "imported 1000000 entries: 1000000 strings (1000000 new);" + kNone, true},
     {"PoNulInAString", "in.po",
-     [] {
+     [](const std::string&) {
          static const char kBytes[] = "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\"\nmsgstr \"d\0e\"\n";
          return std::string(kBytes, sizeof kBytes - 1);
      },
      "imported 2 entries: 2 strings (2 new);" + kNone + "; imported as they are: 1 with a NUL byte", true},
-    {"PoCrOnlyLines", "in.po", [] { return repeat("msgid \"a\"\rmsgstr \"b\"\r\r", 100'000); },
+    {"PoCrOnlyLines", "in.po", [](const std::string&) { return repeat("msgid \"a\"\rmsgstr \"b\"\r\r", 100'000); },
      "line 1: line ends are CR only", false},
-    {"PoHugePluralIndex", "in.po", [] { return "msgid \"f\"\nmsgid_plural \"fs\"\nmsgstr[0] \"d\"\nmsgstr[9999999] \"ds\"\n"; },
+    {"PoHugePluralIndex", "in.po", [](const std::string&) { return "msgid \"f\"\nmsgid_plural \"fs\"\nmsgstr[0] \"d\"\nmsgstr[9999999] \"ds\"\n"; },
      "imported 1 entry: 0 strings (0 new); left out 1 plural, 0 fuzzy, 0 obsolete, 0 context clashes", true},
     // Word lists: a cell that declares 2 GB in a file of a few bytes.
     {"ListCellOf2GbDeclared", "list.lng",
-     [] { return littleEndian(1) + littleEndian(2) + "DE" + littleEndian(0x80000000u) + "abc"; },
+     [](const std::string&) { return littleEndian(1) + littleEndian(2) + "DE" + littleEndian(0x80000000u) + "abc"; },
      "Read beyond end of file", false, true},
 };
 
@@ -232,7 +233,7 @@ TEST_P(HostileImport, EndsInAClearErrorOrAnHonestSummaryWithinBounds)
     TempDir dir;
     dir.write("p.ent", "<!ENTITY s \"SECRET\">");
     dir.write("secret.txt", "SECRET");
-    const std::string bytes = c.make();
+    const std::string bytes = c.make(dir.path().string());
     const auto list = c.hostileList ? dir.write("list.lng", bytes)
                                     : dir.write("list.lng", kevra::serializeWordList({{"DE"}, {}}));
     const auto in = c.hostileList ? dir.write("in.csv", "native,DE\na,b\n") : dir.write(c.file, bytes);
