@@ -60,6 +60,14 @@ const Case kCases[] = {
      "line 1: the header names the language 'DE' twice (columns 2 and 3)", std::nullopt},
     {"CsvLanguageTwiceInAnotherCase", "in.csv", "native;DE;de\nYes;Ja;Jo\n",
      "line 1: the header names the language 'de' twice (columns 2 and 3)", std::nullopt},
+    {"CsvEmptyNativeAndNulCountedApart", "in.csv", std::string("native,DE\n,x\nYes,Ja\na\0b,c\nd,e\0f\n", 32),
+     "imported 4 entries: 4 strings (4 new);" + kNone + "; imported as they are: 1 with an empty native string, 2 with a NUL byte",
+     Contents{{"DE"}, {{"", "x"}, {"Yes", "Ja"}, {std::string("a\0b", 3), "c"}, {"d", std::string("e\0f", 3)}}}},
+    {"CsvLanguageLosesControlCharacters", "in.csv", "native,\x7F" "DE\x01\nYes,Ja\n",
+     "imported 1 entry: 1 string (1 new);" + kNone + "; 1 language name without its control characters",
+     Contents{{"DE"}, {{"Yes", "Ja"}}}},
+    {"CsvLanguageOfControlCharactersAlone", "in.csv", "native,\x01\nYes,Ja\n",
+     "line 1: column 2 of the header names no language", std::nullopt},
     {"CsvStringTwice", "in.csv", "native,DE\nYes,Ja\nYes,Jo\n",
      "imported 2 entries: 1 string (1 new);" + kNone + "; 1 string given twice with another translation, the last kept",
      Contents{{"DE"}, {{"Yes", "Jo"}}}},
@@ -81,6 +89,14 @@ const Case kCases[] = {
      "msgctxt \"m\"\nmsgid \"Home\"\nmsgstr \"Pos1\"\n\nmsgctxt \"p\"\nmsgid \"Home\"\nmsgstr \"Benutzerverzeichnis\"\n",
      "imported 2 entries: 1 string (1 new); left out 0 plural, 0 fuzzy, 0 obsolete, 1 context clash",
      Contents{{"DE"}, {{"Home", "Pos1"}}}},
+    {"PoSecondEmptyMsgidIsNoRow", "in.po",
+     "msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"a\"\nmsgstr \"b\"\n\nmsgid \"\"\nmsgstr \"x\"\n",
+     "imported 2 entries: 1 string (1 new);" + kNone + ", 1 with an empty msgid", Contents{{"DE"}, {{"a", "b"}}}},
+    {"PoNulByEscapeCountedApart", "in.po", "msgid \"a\\000b\"\nmsgstr \"c\"\n\nmsgid \"d\"\nmsgstr \"e\\x00\"\n",
+     "imported 2 entries: 2 strings (2 new);" + kNone + "; imported as they are: 2 with a NUL byte",
+     Contents{{"DE"}, {{std::string("a\0b", 3), "c"}, {"d", std::string("e\0", 2)}}}},
+    {"PoEmptyFile", "in.po", "", "the file holds no PO header or entry", std::nullopt},
+    {"PoCommentsAlone", "in.po", "# nothing here\n\n", "the file holds no PO header or entry", std::nullopt},
     {"PoTwoStringsOnOneLine", "in.po", "msgid \"a\" \"b\"\nmsgstr \"c\"\n", "line 1: two strings on one line", std::nullopt},
     {"PoCrOnlyLineEnds", "in.po", "msgid \"a\"\rmsgstr \"b\"\r", "line 1: line ends are CR only", std::nullopt},
     {"PoUtf16WithByteOrderMark", "in.po", std::string("\xFF\xFEm\0s\0g\0", 8), "the file is UTF-16: convert it with iconv",
@@ -98,6 +114,31 @@ const Case kCases[] = {
      "line 5: the entity &e; is not expanded (external entities are never read)", std::nullopt},
     {"XliffInternalEntityIsExpanded", "in.xlf", xliff(unit("a", "A&e;B"), "<!DOCTYPE xliff [<!ENTITY e \"-\">]>\n"),
      "imported 1 entry: 1 string (1 new);" + kNone, Contents{{"DE"}, {{"a", "A-B"}}}},
+    {"Xliff2IsNamed", "in.xlf",
+     "<?xml version=\"1.0\"?>\n<xliff version=\"2.0\" xmlns=\"urn:oasis:names:tc:xliff:document:2.0\" srcLang=\"en\" "
+     "trgLang=\"de\">\n<file id=\"f\"><unit id=\"u\"><segment><source>a</source><target>b</target></segment></unit>"
+     "</file></xliff>\n",
+     "line 2: an XLIFF 2.0 file; only XLIFF 1.2 (and 1.0, 1.1) can be imported", std::nullopt},
+    {"XliffEmptySourceCountedApart", "in.xlf", xliff(unit("", "x") + unit("a", "b")),
+     "imported 2 entries: 2 strings (2 new);" + kNone + "; imported as they are: 1 with an empty native string",
+     Contents{{"DE"}, {{"", "x"}, {"a", "b"}}}},
+    {"XliffLanguageLosesControlCharacters", "in.xlf",
+     "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+     "<file original=\"x\" source-language=\"en\" target-language=\"&#9;DE&#9;\" datatype=\"plaintext\"><body>\n"
+     + unit("a", "b") + "</body></file></xliff>\n",
+     "imported 1 entry: 1 string (1 new);" + kNone + "; 1 language name without its control characters",
+     Contents{{"DE"}, {{"a", "b"}}}},
+    {"XliffEntityAmplification", "in.xlf",
+     xliff(unit("a", "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"), "<!DOCTYPE xliff [<!ENTITY e \"" + std::string(1000, 'x') + "\">]>\n"),
+     "line 5: entity references expand to more than 8 times the file's size (and never past 64 MB); refused", std::nullopt},
+    {"XliffManyAttributes", "in.xlf",
+     xliff(unit("a", "b", [] {
+         std::string many;
+         for (int i = 0; i < 1001; ++i)
+             many += " x" + std::to_string(i) + "=\"\"";
+         return many;
+     }())),
+     "line 4: an element with more than 1000 attributes", std::nullopt},
     {"XliffInlineElements", "in.xlf",
      xliff(unit("Yes <g id=\"1\">bold</g> <x id=\"2\"/> end", "Ja <g id=\"1\">fett</g> <x id=\"2\"/> Ende") + unit("No", "Nein")),
      "imported 2 entries: 1 string (1 new);" + kNone + ", 1 with inline elements", Contents{{"DE"}, {{"No", "Nein"}}}},
@@ -165,6 +206,13 @@ TEST(ImportOptions, StrictRefusesWhatWouldLeaveAnythingOutAndWritesNothing)
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
 
+    // So are an empty native string and a NUL byte.
+    const auto empty = dir.write("empty.csv", "native,DE\na,x\n,y\n");
+    EXPECT_EQ(run({"import", list, empty, "--strict", "-o", dir.file("out.lng")}, dir).code, 1);
+    const auto nul = dir.write("nul.csv", std::string("native,DE\na,x\0y\n", 16));
+    EXPECT_EQ(run({"import", list, nul, "--strict", "-o", dir.file("out.lng")}, dir).code, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.lng")));
+
     // A string given twice is a change too; a clean file passes.
     const auto twice = dir.write("twice.csv", "native,DE\na,x\na,y\n");
     EXPECT_EQ(run({"import", list, twice, "--strict", "-o", dir.file("out.lng")}, dir).code, 1);
@@ -188,6 +236,22 @@ TEST(ImportOptions, VerboseNamesEachEntryLeftOutOrAdded)
     EXPECT_EQ(r.err, "brixo-lng: " + xlf + ": line 4: inline elements (<x>), which a word list cannot keep; left out: Yes \n"
                      "brixo-lng: " + xlf + ": line 6: No given again with another translation, which replaces line 5's\n"
                      "brixo-lng: " + xlf + ": a string the list lacks, added: No\n" + summary);
+}
+
+// A PO file's Language: loses its control characters (a TAB would end up in
+// a column's name), counted; --language instead of it counts nothing.
+TEST(ImportOptions, PoLanguageLosesControlCharacters)
+{
+    TempDir dir;
+    const auto list = dir.write("list.lng", kevra::serializeWordList({{"GERMAN"}, {}}));
+    const auto po = dir.write("de.po", "msgid \"\"\nmsgstr \"Language: de\\t\x01\\n\"\n\nmsgid \"a\"\nmsgstr \"b\"\n");
+    auto r = run({"import", list, po, "-o", dir.file("out.lng")}, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "brixo-lng: " + po + ": imported 1 entry: 1 string (1 new);" + kNone
+                         + "; 1 language name without its control characters\n");
+    EXPECT_EQ(kevra::readWordListStrict(dir.file("out.lng")), (Contents{{"GERMAN"}, {{"a", "b"}}}));
+    r = run({"import", list, po, "--language", "GERMAN", "--strict", "-o", dir.file("out.lng")}, dir);
+    EXPECT_EQ(r.code, 0) << r.err;
 }
 
 // A real catalog through both of the converter's routes: the same list.

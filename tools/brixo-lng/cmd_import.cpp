@@ -171,7 +171,11 @@ Command importCommand()
         "XLIFF: plural groups, units with inline elements (<g>, <x/>, <ph>, ...),\n"
         "units with translate=\"no\" and targets in a state 'needs-...' are left\n"
         "out; po2xliff's PO header unit is skipped. Units with the same source are\n"
-        "merged as PO's msgctxt entries are where they name a context (resname).\n",
+        "merged as PO's msgctxt entries are where they name a context (resname).\n"
+        "XLIFF 2.0 is refused; entities may add at most 8 times the file's size\n"
+        "(64 MB at most); none is read from outside the file.\n"
+        "All: empty native strings and strings with a NUL byte are counted apart\n"
+        "(--strict refuses them); language names lose control characters.\n",
         [](Args& args, Output& out) {
             const auto a = parseOptions(args, {{"--format", true}, {"--language", true}, {"--encoding", true}, {"-o", true},
                                                {"--verbose", false}, {"--strict", false}});
@@ -200,13 +204,15 @@ Command importCommand()
             // The list's changed and added cells view these texts.
             formats::ImportCounts counts;
             std::vector<size_t> column; // per language of the file: the list's language it goes into
-            const auto foreign = aboutFile(inName, [&] {
+            auto foreign = aboutFile(inName, [&] {
                 std::vector<std::string> listNames; // in UTF-8, as the foreign file's
                 for (const auto& name : list.languages)
                     listNames.push_back(formats::cellToUtf8(name, encoding));
                 auto read = readForeign(format, text);
                 auto places = formats::placeLanguages(formats::languagesOf(read), listNames, a.value("--language"));
                 counts = read.counts;
+                if (a.has("--language"))
+                    counts.languageNames = 0; // the file's own names are not used
                 counts.addedLanguages = std::move(places.told);
                 // Each column under the name of the list's language it goes into.
                 for (size_t c = 0; c < places.columns.size(); ++c) {
@@ -242,6 +248,8 @@ Command importCommand()
                 for (const auto& text : row)
                     textBytes += 4 + text.size();
             list.reserveTexts(textBytes);
+            list.cells.reserve((listRows + foreign.rows.size()) * cells);
+            nextRow.reserve(listRows + foreign.rows.size());
             const auto nativeOf = [&](size_t j) { return list.text(j, 0); };
             for (size_t j = listRows; j-- > 0;) {
                 uint32_t& first = firstRow.slot(list.text(j, 0), nativeOf);
@@ -252,7 +260,7 @@ Command importCommand()
             // Which strings and cells this import has set already: a string
             // given again is one string, a cell set again a change to count.
             std::vector<bool> stringSeen(listRows), cellSet(listRows * cells);
-            for (const auto& row : foreign.rows) {
+            for (auto& row : foreign.rows) {
                 uint32_t& first = firstRow.slot(row[0], nativeOf);
                 if (first == formats::RowIndex::kNone) {
                     if (verbose)
@@ -282,7 +290,11 @@ Command importCommand()
                     for (size_t j = first; j != kNoRow; j = nextRow[j])
                         list.cell(j, column[c]) = text;
                 }
+                // Its texts are the list's now: a million rows would
+                // otherwise be held twice until the list is written.
+                std::vector<std::string>().swap(row);
             }
+            foreign = {};
             out.note(inName + ": " + formats::importSummary(counts));
             if (a.has("--strict") && counts.anythingLeftOutOrChanged())
                 throw FileError(inName + ": --strict: not all of it imports unchanged; nothing written");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace brixo::formats {
 
@@ -121,24 +122,98 @@ std::string firstLineShown(std::string_view bytes)
     return cut < line.size() ? shown + "..." : shown;
 }
 
-bool sameName(std::string_view a, std::string_view b)
+std::string lowerAtoZ(std::string_view name)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
-// The header's languages: each with a name, no name twice.
+// The header's languages: each with a name, no name twice (a set of the
+// names seen, so that a header of many thousands costs no more than its read).
 void checkLanguages(const std::vector<std::string>& header)
 {
+    std::unordered_map<std::string, size_t> seen;
+    seen.reserve(header.size());
     for (size_t k = 1; k < header.size(); ++k) {
         if (header[k].empty())
             fail(1, "column " + std::to_string(k + 1) + " of the header names no language");
-        for (size_t before = 1; before < k; ++before)
-            if (sameName(header[before], header[k]))
-                fail(1, "the header names the language '" + header[k] + "' twice (columns "
-                            + std::to_string(before + 1) + " and " + std::to_string(k + 1) + ")");
+        const auto [at, added] = seen.emplace(lowerAtoZ(header[k]), k);
+        if (!added)
+            fail(1, "the header names the language '" + header[k] + "' twice (columns "
+                        + std::to_string(at->second + 1) + " and " + std::to_string(k + 1) + ")");
     }
 }
+
+// The records of the file one by one.
+class Records {
+public:
+    Records(std::string_view bytes, char separator) : bytes_(bytes), separator_(separator) {}
+
+    // The next record into `fields`; false at the end. `line` is where it starts.
+    bool next(std::vector<std::string>& fields, size_t& line)
+    {
+        if (i_ >= bytes_.size())
+            return false;
+        fields.clear();
+        line = line_;
+        for (;;) {
+            fields.push_back(field());
+            if (i_ >= bytes_.size() || bytes_[i_] != separator_)
+                break;
+            ++i_;
+        }
+        if (i_ < bytes_.size() && bytes_[i_] == '\r')
+            ++i_;
+        if (i_ < bytes_.size() && bytes_[i_] == '\n')
+            ++i_;
+        ++line_;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    char separator_;
+    size_t i_ = 0;
+    size_t line_ = 1;
+
+    bool endsField(char c) const { return c == separator_ || c == '\r' || c == '\n'; }
+
+    std::string field()
+    {
+        std::string out;
+        if (i_ < bytes_.size() && bytes_[i_] == '"') {
+            const size_t opened = line_;
+            for (++i_;;) {
+                const size_t quote = bytes_.find('"', i_);
+                if (quote == std::string_view::npos)
+                    fail(opened, "a quoted field is not closed");
+                const std::string_view run = bytes_.substr(i_, quote - i_);
+                line_ += static_cast<size_t>(std::count(run.begin(), run.end(), '\n'));
+                out += run;
+                i_ = quote + 1;
+                if (i_ < bytes_.size() && bytes_[i_] == '"') {
+                    out += '"';
+                    ++i_;
+                    continue;
+                }
+                break;
+            }
+            if (i_ < bytes_.size() && !endsField(bytes_[i_]))
+                fail(line_, "text after a closing quote");
+            return out;
+        }
+        const size_t from = i_;
+        while (i_ < bytes_.size() && !endsField(bytes_[i_])) {
+            if (bytes_[i_] == '"')
+                fail(line_, "a quote inside an unquoted field");
+            ++i_;
+        }
+        return std::string(bytes_.substr(from, i_ - from));
+    }
+};
 
 } // namespace
 
@@ -148,75 +223,37 @@ ImportRead importCsv(std::string_view bytes)
         bytes.remove_prefix(3);
     if (!kevra::isValidUtf8(bytes))
         fail(1, "the file is not UTF-8");
-    const char separator = separatorOf(bytes);
-    const auto endsField = [separator](char c) { return c == separator || c == '\r' || c == '\n'; };
-    std::vector<std::vector<std::string>> records;
-    std::vector<size_t> recordLines;
+    Records records(bytes, separatorOf(bytes));
+    std::vector<std::string> header;
     size_t line = 1;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        std::vector<std::string> record;
-        recordLines.push_back(line);
-        for (;;) {
-            std::string field;
-            if (i < bytes.size() && bytes[i] == '"') {
-                const size_t opened = line;
-                ++i;
-                for (;;) {
-                    if (i >= bytes.size())
-                        fail(opened, "a quoted field is not closed");
-                    if (bytes[i] == '"') {
-                        if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (bytes[i] == '\n')
-                        ++line;
-                    field += bytes[i++];
-                }
-                if (i < bytes.size() && !endsField(bytes[i]))
-                    fail(line, "text after a closing quote");
-            } else {
-                while (i < bytes.size() && !endsField(bytes[i])) {
-                    if (bytes[i] == '"')
-                        fail(line, "a quote inside an unquoted field");
-                    field += bytes[i++];
-                }
-            }
-            record.push_back(std::move(field));
-            if (i < bytes.size() && bytes[i] == separator) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        if (i < bytes.size() && bytes[i] == '\r')
-            ++i;
-        if (i < bytes.size() && bytes[i] == '\n')
-            ++i;
-        ++line;
-        records.push_back(std::move(record));
-        if (records.size() == 1 && records[0][0] != "native")
-            fail(1, "the header 'native,<language>...' is missing; found: " + firstLineShown(bytes));
-    }
-    if (records.empty())
+    if (!records.next(header, line))
         fail(1, "the header 'native,<language>...' is missing");
-    checkLanguages(records[0]);
+    if (header[0] != "native")
+        fail(1, "the header 'native,<language>...' is missing; found: " + firstLineShown(bytes));
     ImportRead read;
+    for (size_t k = 1; k < header.size(); ++k)
+        header[k] = cleanLanguageName(header[k], read.counts);
+    checkLanguages(header);
     kevra::WordListContents& table = read.table;
-    table.languages.assign(records[0].begin() + 1, records[0].end());
-    const size_t fields = records[0].size();
-    for (size_t r = 1; r < records.size(); ++r) {
-        if (records[r].size() != fields)
-            fail(recordLines[r],
-                 "expected " + std::to_string(fields) + " fields, found " + std::to_string(records[r].size()));
-        table.rows.push_back(std::move(records[r]));
+    table.languages.assign(header.begin() + 1, header.end());
+    const size_t fields = header.size();
+    std::vector<std::string> record;
+    while (records.next(record, line)) {
+        if (record.size() != fields)
+            fail(line, "expected " + std::to_string(fields) + " fields, found " + std::to_string(record.size()));
+        ++read.counts.entries;
+        const auto where = [&] { return "line " + std::to_string(line) + ": "; };
+        if (record[0].empty()) {
+            ++read.counts.emptyNative;
+            read.notes.push_back(where() + "an empty native string");
+        }
+        if (std::any_of(record.begin(), record.end(), holdsNul)) {
+            ++read.counts.nulBytes;
+            read.notes.push_back(where() + "a NUL byte in a field");
+        }
+        table.rows.push_back(std::move(record));
+        record = {};
     }
-    read.counts.entries = table.rows.size();
     return read;
 }
 

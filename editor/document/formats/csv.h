@@ -25,7 +25,9 @@ void writeCsv(const TableView& table, kevra::ByteSink& sink); // and into a sink
 // Throws kevra::IoError("line N: ...") on a first line that is no such
 // header, a language without a name or named twice (a-z without case), an
 // unclosed quote, a record with the wrong number of fields or text that is
-// not UTF-8. The counts hold the records; a CSV file leaves nothing out.
+// not UTF-8. The counts hold the records, those with an empty native string
+// or a NUL byte in a field apart (kept, noted); control characters leave the
+// header's language names (counted).
 ImportRead importCsv(std::string_view bytes);
 kevra::WordListContents readCsv(std::string_view bytes); // its table
 

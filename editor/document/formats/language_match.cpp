@@ -4,30 +4,13 @@
 #include "kevra/core/io_error.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace brixo::formats {
 
 namespace {
 
 char foldAtoZ(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameFolded(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return foldAtoZ(x) == foldAtoZ(y); });
-}
-
-int findNamed(const std::vector<std::string>& names, std::string_view name)
-{
-    if (name.empty())
-        return -1;
-    for (size_t k = 0; k < names.size(); ++k)
-        if (names[k] == name)
-            return static_cast<int>(k);
-    for (size_t k = 0; k < names.size(); ++k)
-        if (sameFolded(names[k], name))
-            return static_cast<int>(k);
-    return -1;
-}
 
 std::string_view primary(std::string_view tag)
 {
@@ -64,29 +47,72 @@ std::vector<FileLanguage> languagesOf(const ImportRead& read)
     return out;
 }
 
+namespace {
+
+// The list's languages by name, folded name, tag and primary subtag, so that
+// a file naming many languages finds each at once. The first language of a
+// name or tag wins, as a scan in order would find it.
+class LanguageIndex {
+public:
+    explicit LanguageIndex(const std::vector<std::string>& names)
+    {
+        for (const auto& name : names)
+            add(name);
+    }
+
+    void add(const std::string& name)
+    {
+        const int k = count_++;
+        if (name.empty())
+            return;
+        exact_.emplace(name, k);
+        folded_.emplace(folded(name), k);
+        const std::string tag = languageTag(name);
+        if (tag.empty())
+            return;
+        tags_.emplace(tag, k);
+        auto& [first, alike] = primaries_[std::string(primary(tag))];
+        if (alike++ == 0)
+            first = k;
+    }
+
+    int match(const FileLanguage& file) const
+    {
+        // A name first: a list's own name, or a tag a list has as its name.
+        const std::string& name = file.name.empty() ? file.tag : file.name;
+        if (!name.empty()) {
+            if (auto at = exact_.find(name); at != exact_.end())
+                return at->second;
+            if (auto at = folded_.find(folded(name)); at != folded_.end())
+                return at->second;
+        }
+        const std::string tag = tagOf(file);
+        if (tag.empty())
+            return -1;
+        if (auto at = tags_.find(tag); at != tags_.end())
+            return at->second;
+        const auto at = primaries_.find(std::string(primary(tag)));
+        return at != primaries_.end() && at->second.second == 1 ? at->second.first : -1;
+    }
+
+private:
+    static std::string folded(std::string name)
+    {
+        for (char& c : name)
+            c = foldAtoZ(c);
+        return name;
+    }
+
+    int count_ = 0;
+    std::unordered_map<std::string, int> exact_, folded_, tags_;
+    std::unordered_map<std::string, std::pair<int, int>> primaries_; // the first with it, and how many
+};
+
+} // namespace
+
 int matchLanguage(const FileLanguage& file, const std::vector<std::string>& listNames)
 {
-    // A name first: a list's own name, or a tag a list has as its name.
-    if (const int k = findNamed(listNames, file.name.empty() ? file.tag : file.name); k >= 0)
-        return k;
-    const std::string tag = tagOf(file);
-    if (tag.empty())
-        return -1;
-    std::vector<std::string> tags;
-    for (const auto& name : listNames)
-        tags.push_back(languageTag(name));
-    for (size_t k = 0; k < tags.size(); ++k)
-        if (tags[k] == tag)
-            return static_cast<int>(k);
-    int only = -1;
-    for (size_t k = 0; k < tags.size(); ++k) {
-        if (tags[k].empty() || primary(tags[k]) != primary(tag))
-            continue;
-        if (only >= 0)
-            return -1;
-        only = static_cast<int>(k);
-    }
-    return only;
+    return LanguageIndex(listNames).match(file);
 }
 
 LanguagePlaces placeLanguages(const std::vector<FileLanguage>& file, const std::vector<std::string>& listNames,
@@ -102,6 +128,7 @@ LanguagePlaces placeLanguages(const std::vector<FileLanguage>& file, const std::
     }
     LanguagePlaces places;
     std::vector<std::string> names = listNames; // and those added, which later ones may match
+    LanguageIndex index(names);
     for (const auto& language : languages) {
         if (!language.named()) {
             if (listNames.size() != 1)
@@ -110,10 +137,11 @@ LanguagePlaces placeLanguages(const std::vector<FileLanguage>& file, const std::
             places.columns.push_back(0);
             continue;
         }
-        int k = matchLanguage(language, names);
+        int k = index.match(language);
         if (k < 0) {
             k = static_cast<int>(names.size());
             names.push_back(nameOfNew(language));
+            index.add(names.back());
             places.added.push_back(names.back());
             places.told.push_back(language.name.empty() && language.tag != names.back()
                                       ? language.tag + " as " + names.back()

@@ -266,7 +266,7 @@ PoRead readPo(std::string_view bytes)
         bytes.remove_prefix(3);
     Entry entry;
     std::vector<size_t> lines;                           // of each message
-    std::vector<std::optional<std::string>> contexts;    // of each message
+    std::vector<std::optional<std::string>> contexts;    // of each message, once any has one
     bool headerSeen = false;
     bool highEscape = false; // see unquote
 
@@ -288,9 +288,13 @@ PoRead readPo(std::string_view bytes)
             if (!charset.empty() && charset != "utf-8" && charset != "charset" && charset != "ascii"
                 && charset != "us-ascii")
                 fail(entry.line, "charset " + contentType.substr(at + 8) + " is not UTF-8; convert the file with msgconv");
-            result.language = headerField(*entry.str, "Language");
+            result.language = cleanLanguageName(headerField(*entry.str, "Language"), result.counts);
             if (result.language.empty()) // lconvert names the language in X-Language: alone
-                result.language = headerField(*entry.str, "X-Language");
+                result.language = cleanLanguageName(headerField(*entry.str, "X-Language"), result.counts);
+        } else if (entry.id->empty()) {
+            // The header's id again (or with a msgctxt): no string to look up.
+            ++result.counts.emptyMsgid;
+            result.notes.push_back(where() + "an empty msgid, the header's, given again; left out");
         } else if (entry.plural) {
             ++result.counts.plural;
             result.notes.push_back(where() + "plural forms are not supported; left out: " + *entry.id);
@@ -298,12 +302,27 @@ PoRead readPo(std::string_view bytes)
             ++result.counts.fuzzy;
             result.notes.push_back(where() + "fuzzy translation left out: " + *entry.id);
         } else {
+            if (holdsNul(*entry.id) || holdsNul(*entry.str)) {
+                ++result.counts.nulBytes;
+                result.notes.push_back(where() + "a NUL byte in a string: " + escapePoText(*entry.id));
+            }
             result.messages.push_back({std::move(*entry.id), std::move(*entry.str)});
             lines.push_back(entry.line);
-            contexts.push_back(std::move(entry.context));
+            if (entry.context || !contexts.empty()) {
+                contexts.resize(result.messages.size() - 1);
+                contexts.push_back(std::move(entry.context));
+            }
         }
         entry = {};
     };
+
+    // Room for every message at once: a million of them, grown by doubling,
+    // would for a while take twice their room.
+    // (each takes two lines and some 20 bytes at least)
+    const size_t mostMessages =
+        std::min(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) / 2, bytes.size() / 20) + 1;
+    result.messages.reserve(mostMessages);
+    lines.reserve(mostMessages);
 
     size_t lineNo = 0;
     size_t from = 0;
@@ -401,6 +420,8 @@ PoRead readPo(std::string_view bytes)
         }
     }
     finish();
+    if (!headerSeen && result.counts.entries == 0)
+        throw kevra::IoError("the file holds no PO header or entry");
     // Escapes (\303) may make bytes that are no UTF-8 either.
     for (size_t i = 0; highEscape && i < result.messages.size(); ++i)
         if (!kevra::isValidUtf8(result.messages[i].id) || !kevra::isValidUtf8(result.messages[i].str))

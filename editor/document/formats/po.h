@@ -43,10 +43,13 @@ struct PoRead {
 // the comma-separated words; left out, with a note), plural forms (left out,
 // with a note), obsolete "#~" entries (left out, counted), strings continued
 // over several lines, C escapes.
+// An entry with an empty msgid (but the header) is left out, counted and
+// noted; one with a NUL byte in a string is kept, counted and noted; control
+// characters leave the Language: value (counted).
 // Throws kevra::IoError("line N: ...") on a malformed file (a second msgstr,
 // msgstr[N] without msgid_plural, two strings on one line, CR-only line ends,
 // text that is not UTF-8), a charset other than UTF-8 (or the template's
-// CHARSET, or ASCII), and a file in UTF-16.
+// CHARSET, or ASCII), a file in UTF-16, and one without any header or entry.
 // A word list has no context: when any entry has a msgctxt, a note says how
 // many, and the messages are merged by msgid in the first one's place: the
 // translation most of them give stands, the first of those given as often

@@ -22,6 +22,7 @@ public:
     std::optional<ImportRead> read()
     {
         Units units;
+        units.limitCellsTo(bytes_.size());
         std::string original, tag, note, source, target;
         if (!take("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"))
@@ -36,6 +37,8 @@ public:
                 || !take("\">") || !text(note, '<') || !take("</note>\n    </header>\n    <body>\n"))
                 return std::nullopt;
             units.startFile(note, tag);
+            if (units.overLimit)
+                return std::nullopt; // libxml2's reading names the fault
             // A unit's place is its byte offset until a note needs its line.
             for (size_t at = bytes_.size() - rest_.size(); take("      <trans-unit id=\"");
                  at = bytes_.size() - rest_.size()) {
@@ -53,6 +56,8 @@ public:
                 if (!take("      </trans-unit>\n"))
                     return std::nullopt;
                 units.add(source, std::move(target), at);
+                if (units.overLimit)
+                    return std::nullopt;
             }
             if (!take("    </body>\n  </file>\n"))
                 return std::nullopt;

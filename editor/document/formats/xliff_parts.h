@@ -7,6 +7,7 @@
 #include "editor/document/formats/context_merge.h"
 #include "editor/document/formats/import_counts.h"
 #include "editor/document/formats/row_index.h"
+#include "kevra/core/io_error.h"
 #include "kevra/core/wordlist_file.h"
 
 #include <cstdint>
@@ -71,8 +72,35 @@ struct Units {
     std::vector<Again> again;
     std::vector<bool> withContext; // per column: whether any unit names a context
 
+    // The table has a cell per string and language, even where no unit gives
+    // one: a file of many <file>s, each with a unit of a new string, would
+    // ask for a table far larger than itself. The reader sets the most from
+    // the file's size; a file or string past it sets `overLimit`, and the
+    // reader stops.
+    static constexpr size_t kBytesPerCell = 4;
+    static constexpr size_t kCellsAnyway = size_t{1} << 20;
+    size_t maxCells = static_cast<size_t>(-1);
+    bool overLimit = false;
+
+    void limitCellsTo(size_t fileSize) { maxCells = std::max(fileSize / kBytesPerCell, kCellsAnyway); }
+
+    void checkCells(size_t strings, size_t files)
+    {
+        if (strings > 0 && files > 0 && strings > maxCells / files)
+            overLimit = true;
+    }
+
+    // What the reader says when `overLimit`.
+    std::string overLimitMessage() const
+    {
+        return "strings and <file>s would make a table of more than " + std::to_string(maxCells)
+               + " cells (one for each " + std::to_string(kBytesPerCell) + " bytes of the file, at least "
+               + std::to_string(kCellsAnyway) + ")";
+    }
+
     void startFile(std::string language, std::string tag)
     {
+        checkCells(natives.size(), languages.size() + 1);
         next = 0;
         current = languages.size();
         languages.push_back(std::move(language));
@@ -86,6 +114,7 @@ struct Units {
     void add(const std::string& source, std::string&& target, size_t line = 1, std::string_view context = {})
     {
         ++counts.entries;
+        counts.emptyNative += source.empty();
         // The files of one list hold the same units in the same order: try
         // the row after the last one first.
         size_t row = next;
@@ -122,6 +151,7 @@ struct Units {
     {
         uint32_t& row = rowIndex.slot(source, [this](size_t j) -> std::string_view { return natives[j]; });
         if (row == RowIndex::kNone) {
+            checkCells(natives.size() + 1, languages.size());
             row = static_cast<uint32_t>(natives.size());
             natives.push_back(source);
         }
@@ -209,9 +239,18 @@ struct Units {
         again.clear();
     }
 
+    // Throws kevra::IoError on a language name of control characters alone.
     ImportRead read() &&
     {
         settleAgain();
+        for (size_t k = 0; k < languages.size(); ++k)
+            for (std::string* given : {&languages[k], &tags[k]}) {
+                if (given->empty())
+                    continue; // a <file> may name no language
+                *given = cleanLanguageName(*given, counts);
+                if (given->empty())
+                    throw kevra::IoError("a <file> whose language name is control characters alone");
+            }
         ImportRead out;
         out.counts = counts;
         out.notes = std::move(notes);

@@ -1,5 +1,6 @@
 #include "editor/document/formats/xliff.h"
 #include "editor/document/formats/xliff_parts.h"
+#include "editor/document/formats/xml_start_tags.h"
 
 #include "kevra/core/io_error.h"
 
@@ -7,6 +8,8 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace brixo::formats {
@@ -14,6 +17,14 @@ namespace brixo::formats {
 using namespace xliff_parts;
 
 namespace {
+
+// The text entities may add: a multiple of the file's size, and never more
+// than a fixed amount.
+constexpr size_t kExpansionFactor = 8;
+constexpr size_t kMostExpansion = size_t{64} << 20;
+// libxml2 compares an element's attributes pair by pair; XLIFF's elements
+// have a handful.
+constexpr size_t kMostAttributes = 1000;
 
 bool is(const xmlChar* name, const char* what)
 {
@@ -63,6 +74,12 @@ struct Reading {
     std::vector<Group> groups;
     std::string languageNote;
     std::vector<const xmlChar*> stack; // element names, interned by the parser's dictionary
+    // The text entity references have asked for so far, against its most.
+    size_t expanded = 0, mostExpanded = 0;
+    // libxml2's first error: after it, it may go on and report a later one
+    // (a 10 MB attribute ends in "Extra content at the end of the document").
+    std::string xmlError;
+    int xmlErrorLine = 0;
 
     void fail(std::string what)
     {
@@ -91,7 +108,9 @@ std::string attribute(int count, const xmlChar** attributes, const char* name)
     return {};
 }
 
-void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+constexpr const char* kXliff2Namespace = "urn:oasis:names:tc:xliff:document:2.0";
+
+void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
                   int attributeCount, int, const xmlChar** attributes)
 {
     auto& r = reading(data);
@@ -101,9 +120,16 @@ void startElement(void* data, const xmlChar* name, const xmlChar*, const xmlChar
             r.fail("not an XLIFF file: the root is <" + std::string(reinterpret_cast<const char*>(name)) + ">");
             return;
         }
+        // 2.0 has no <trans-unit> and no target-language on its <file>s.
+        if (is(uri, kXliff2Namespace) || attribute(attributeCount, attributes, "version").starts_with("2")) {
+            r.fail("line " + std::to_string(r.line()) + ": an XLIFF 2.0 file; only XLIFF 1.2 (and 1.0, 1.1) can be imported");
+            return;
+        }
         r.sawXliff = true;
     } else if (name == r.names.file) {
         r.units.startFile({}, attribute(attributeCount, attributes, "target-language"));
+        if (r.units.overLimit)
+            r.fail("line " + std::to_string(xmlSAX2GetLineNumber(r.parser)) + ": " + r.units.overLimitMessage());
     } else if (!r.units.languages.empty() && parent == r.names.header && name == r.names.note
                && attribute(attributeCount, attributes, "from") == kLanguageNote) {
         r.languageNote.clear();
@@ -190,6 +216,8 @@ void endUnit(Reading& r)
                                      : r.groups.empty()     ? r.unitContext
                                                             : r.groups.back().context;
         r.units.add(r.source, std::move(r.target), r.unitLine, context);
+        if (r.units.overLimit)
+            r.fail(line + r.units.overLimitMessage());
     }
 }
 
@@ -207,6 +235,41 @@ void reference(void* data, const xmlChar* name)
         return;
     r.fail("line " + std::to_string(r.line()) + ": the entity &" + reinterpret_cast<const char*>(name)
            + "; is not expanded (external entities are never read)");
+}
+
+// Every entity reference asks for its entity here; an internal one's text
+// is counted against the budget. libxml2 stops entities that nest into a
+// "billion laughs", but not one of 100 KB referenced 20,000 times: its
+// text is parsed again at each reference.
+xmlEntityPtr getEntity(void* data, const xmlChar* name)
+{
+    auto& r = reading(data);
+    const xmlEntityPtr entity = xmlSAX2GetEntity(data, name);
+    if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->length > 0) {
+        r.expanded += static_cast<size_t>(entity->length);
+        if (r.expanded > r.mostExpanded) {
+            r.fail("line " + std::to_string(r.line()) + ": entity references expand to more than "
+                   + std::to_string(kExpansionFactor) + " times the file's size (and never past "
+                   + std::to_string(kMostExpansion >> 20) + " MB); refused");
+            return nullptr;
+        }
+    }
+    return entity;
+}
+
+void structuredError(void* data, xmlErrorPtr error)
+{
+    auto& r = reading(data);
+    if (error && error->level >= XML_ERR_ERROR && r.xmlError.empty() && error->message) {
+        r.xmlError = error->message;
+        r.xmlErrorLine = r.line(); // (the error's own may count in an entity's text)
+    }
+}
+
+// No external entity, DTD or schema is ever loaded, whatever the file asks.
+xmlParserInputPtr resolveEntity(void*, const xmlChar*, const xmlChar*)
+{
+    return nullptr;
 }
 
 void characters(void* data, const xmlChar* text, int length)
@@ -227,13 +290,20 @@ ImportRead importXliff(std::string_view bytes)
 {
     if (auto own = readOwnLayout(bytes))
         return std::move(*own);
+    if (const size_t crowded = firstTagWithMoreAttributes(bytes, kMostAttributes); crowded != std::string_view::npos)
+        throw kevra::IoError("line " + std::to_string(1 + std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(crowded), '\n'))
+                             + ": an element with more than " + std::to_string(kMostAttributes) + " attributes");
 
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) // (libxml2 takes the size as an int)
+        throw kevra::IoError("an XLIFF file of 2 GB or more");
     // libxml2's SAX2 parser, no tree: no network, no DTD, no entity
     // substitution, so nothing outside the bytes is read.
     xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
     if (!parser)
         throw kevra::IoError("not an XLIFF file");
     Reading r(parser);
+    r.mostExpanded = std::min(kExpansionFactor * bytes.size(), kMostExpansion);
+    r.units.limitCellsTo(bytes.size());
     xmlSAXHandler sax{};
     xmlSAXVersion(&sax, 2);
     sax.startElementNs = startElement;
@@ -242,14 +312,20 @@ ImportRead importXliff(std::string_view bytes)
     sax.cdataBlock = characters;
     sax.ignorableWhitespace = characters;
     sax.reference = reference;
+    sax.getEntity = getEntity;
+    sax.resolveEntity = resolveEntity;
+    sax.externalSubset = nullptr;
+    sax.serror = structuredError;
     xmlSAXHandlerPtr own = parser->sax;
     parser->sax = &sax;
     parser->_private = &r;
     xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     const int result = xmlParseDocument(parser);
     const bool wellFormed = parser->wellFormed != 0;
-    std::string what = parser->lastError.message ? parser->lastError.message : "not well-formed XML";
-    const int line = parser->lastError.line;
+    std::string what = !r.xmlError.empty()          ? r.xmlError
+                       : parser->lastError.message ? parser->lastError.message
+                                                   : "not well-formed XML";
+    const int line = !r.xmlError.empty() ? r.xmlErrorLine : parser->lastError.line;
     parser->sax = own;
     if (parser->myDoc)
         xmlFreeDoc(parser->myDoc);
