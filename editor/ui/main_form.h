@@ -170,7 +170,8 @@ public:
     bool FormCloseQuery();
     // Before a file opens: offers back the copy of its old bytes that an
     // interrupted save left (Yes puts it back, No leaves file and copy).
-    void offerInterruptedSave(const QString& FileName);
+    // Returns a note for the status line when stale copies were removed.
+    QString offerInterruptedSave(const QString& FileName);
 
     // --- handlers ---
     void FormCreate();

@@ -13,6 +13,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -85,7 +87,12 @@ void TForm1::nameDocumentAfter(const QString& FileName)
 
 bool TForm1::LoadFile(const QString& FileName)
 {
-    offerInterruptedSave(FileName);
+    const QString staleNote = offerInterruptedSave(FileName);
+    // Shown after the counts the status line gets, whatever the open does.
+    const auto noteStale = qScopeGuard([&] {
+        if (!staleNote.isEmpty())
+            StatusBar1->showMessage(StatusBar1->currentMessage() + QStringLiteral("   ") + staleNote);
+    });
     // Read completely before anything is touched: a damaged file leaves the
     // open word list as it was.
     auto loaded = readListFile(FileName);

@@ -12,6 +12,8 @@ struct stat;
 
 namespace kevra {
 
+class SaveLock;
+
 // True when a regular file (or a link to one) of that name exists.
 bool fileExists(const std::string& path);
 
@@ -86,7 +88,10 @@ void setBetweenOpenAndMapForTesting(std::function<void()> hook);
 // instead: a copy of its old bytes is on disk first (save_copy.h), and until
 // the new bytes are whole the file reads as no word list (in_place_write.h);
 // a copy that a kill leaves is found and put back with interrupted_save.h.
-// Temporary files that killed saves left in the folder are removed.
+// Temporary files that killed saves left in the folder are removed. The
+// save holds the file's SaveLock (save_lock.h) for its whole run; when
+// another save holds it longer than saveWait(), SaveLockBusy is thrown and
+// nothing is written.
 // Standard output, by any of its names (/dev/stdout, /proc/self/fd/1), is
 // written through the open descriptor from where it stands, as "-" is.
 // On failure the target keeps its old bytes, no temporary file is left, and
@@ -97,6 +102,10 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 // A file written in place gets them collected first; `write` may then run
 // twice. An error `write` throws ends the save the same way.
 void writeFileAtomically(const std::string& path, const WriteBytes& write);
+// The same under a lock the caller holds already: on this file, or on the
+// first of files that are saved as one.
+void writeFileAtomically(const std::string& path, std::string_view bytes, SaveLock& held);
+void writeFileAtomically(const std::string& path, const WriteBytes& write, SaveLock& held);
 
 // The program's text for a system error number ("File not found", "Disk
 // full", ...), the one every file operation here reports; for others the

@@ -9,6 +9,7 @@
 #include "kevra/core/io_error.h"
 #include "kevra/core/posix_file.h"
 #include "kevra/core/save_copy.h"
+#include "kevra/core/save_lock.h"
 #include "kevra/core/temporary_file.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -246,7 +248,7 @@ bool copyAccessControlList(const std::string& from, int to)
 // Returns false, with nothing left behind and the target untouched, when the
 // result would not be the old file with new bytes: its owner, group, mode or
 // ACL cannot be given to the new file, or the folder takes no new file.
-bool saveByRename(const std::string& target, const struct stat* old, const WriteBytes& write)
+bool saveByRename(const std::string& target, const struct stat* old, const WriteBytes& write, SaveLock& lock)
 {
     int err = 0;
     TemporaryFile temporary(target, &err);
@@ -296,6 +298,8 @@ bool saveByRename(const std::string& target, const struct stat* old, const Write
         throwForErrno(errno);
     }
     temporary.keep();
+    // The name stands for the new file now: a save that waits looks there.
+    lock.adopt(fd);
     return true;
 }
 
@@ -328,7 +332,7 @@ void saveInPlace(const std::string& target, std::string_view bytes)
     if (::fstat(fd.get(), &st) != 0)
         throwForErrno(errno);
     const std::string old = readAll(fd.get(), st);
-    const std::string copy = writeSaveCopy(target, old);
+    const std::string copy = writeSaveCopy(target, old, bytes);
 
     if (const int err = overwriteInPlace(fd.get(), bytes, true)) {
         // Put back the same careful way; if that fails too, the copy stays
@@ -380,7 +384,7 @@ namespace {
 
 // `whole`: the bytes when they are at hand already, which spares a write in
 // place collecting them.
-void save(const std::string& path, const WriteBytes& write, const std::string_view* whole)
+void save(const std::string& path, const WriteBytes& write, const std::string_view* whole, SaveLock* held)
 {
     bool openFile = false;
     const std::string target = finalTarget(path, openFile);
@@ -395,6 +399,9 @@ void save(const std::string& path, const WriteBytes& write, const std::string_vi
         writeIntoSpecialFile(target, write); // written through to the open file, whatever it is
         return;
     }
+    // Held to the end: what is looked at below is what is written.
+    std::optional<SaveLock> own;
+    SaveLock& lock = held ? *held : own.emplace(target);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
@@ -414,7 +421,7 @@ void save(const std::string& path, const WriteBytes& write, const std::string_vi
     // A rename gives the name a new inode: the other names of a hard-linked
     // file would keep the old bytes.
     const bool keepInode = exists && old.st_nlink > 1;
-    if (!keepInode && saveByRename(target, exists ? &old : nullptr, write))
+    if (!keepInode && saveByRename(target, exists ? &old : nullptr, write, lock))
         return;
     // Written in place, the new bytes must be whole before the first old
     // byte is overwritten: their size claims the room first.
@@ -428,12 +435,22 @@ void save(const std::string& path, const WriteBytes& write, const std::string_vi
 
 void writeFileAtomically(const std::string& path, std::string_view bytes)
 {
-    save(path, [bytes](ByteSink& sink) { sink.write(bytes); }, &bytes);
+    save(path, [bytes](ByteSink& sink) { sink.write(bytes); }, &bytes, nullptr);
 }
 
 void writeFileAtomically(const std::string& path, const WriteBytes& write)
 {
-    save(path, write, nullptr);
+    save(path, write, nullptr, nullptr);
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes, SaveLock& held)
+{
+    save(path, [bytes](ByteSink& sink) { sink.write(bytes); }, &bytes, &held);
+}
+
+void writeFileAtomically(const std::string& path, const WriteBytes& write, SaveLock& held)
+{
+    save(path, write, nullptr, &held);
 }
 
 } // namespace kevra

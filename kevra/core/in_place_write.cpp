@@ -26,6 +26,11 @@ int writeAt(int fd, off_t at, std::string_view bytes, unsigned long long& writte
 
 } // namespace
 
+bool markedUnfinished(std::string_view bytes)
+{
+    return bytes.starts_with(std::string_view(kUnreadableHead, kHead));
+}
+
 int overwriteInPlace(int fd, std::string_view bytes, bool countForTest)
 {
     unsigned long long written = 0;  // of the new bytes

@@ -18,4 +18,8 @@ namespace kevra {
 // stop it as a full disk would.
 int overwriteInPlace(int fd, std::string_view bytes, bool countForTest);
 
+// True when the bytes begin with the mark of a write in place that has not
+// finished.
+bool markedUnfinished(std::string_view bytes);
+
 } // namespace kevra

@@ -18,11 +18,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace kevra {
 
 namespace {
 
-constexpr std::string_view kMagic = "brixo-editor save copy 1\n";
+// Version 1 named the file; 2 adds a line "OLDSIZE OLDHASH NEWSIZE NEWHASH"
+// (sizes in decimal, hashes in 16 hex digits).
+constexpr std::string_view kMagic = "brixo-editor save copy 2\n";
+constexpr std::string_view kMagicWithoutStates = "brixo-editor save copy 1\n";
+static_assert(kMagic.size() == kMagicWithoutStates.size());
+constexpr size_t kStatesLine = 2 * (20 + 1 + 16 + 1);
 constexpr std::string_view kCopySuffix = ".brixo-backup";
 constexpr size_t kRandomLength = 6;
 
@@ -79,16 +87,44 @@ void makeFolders(const std::string& folder)
     }
 }
 
-std::string header(const std::string& absolute)
+std::string stateText(const FileState& state)
 {
-    return std::string(kMagic) + std::to_string(absolute.size()) + '\n' + absolute + '\n';
+    char text[40];
+    std::snprintf(text, sizeof text, "%llu %016llx", state.size, state.hash);
+    return text;
 }
 
-// The header's file name and where the old bytes start, or npos for bytes
-// that are no copy of ours.
-size_t parseHeader(std::string_view bytes, std::string& target)
+std::string header(const std::string& absolute, const FileState& before, const FileState& after)
 {
-    if (!bytes.starts_with(kMagic))
+    return std::string(kMagic) + std::to_string(absolute.size()) + '\n' + absolute + '\n' + stateText(before) + ' '
+           + stateText(after) + '\n';
+}
+
+// The states line of a version 2 header at `at`; npos when it is none.
+size_t parseStates(std::string_view bytes, size_t at, SaveCopy& copy)
+{
+    const size_t newline = bytes.find('\n', at);
+    if (newline == std::string_view::npos || newline - at > kStatesLine)
+        return std::string_view::npos;
+    const std::string line(bytes.substr(at, newline - at));
+    FileState before, after;
+    int end = 0;
+    if (std::sscanf(line.c_str(), "%llu %16llx %llu %16llx%n", &before.size, &before.hash, &after.size, &after.hash,
+                    &end)
+            != 4
+        || size_t(end) != line.size())
+        return std::string_view::npos;
+    copy.before = before;
+    copy.after = after;
+    return newline + 1;
+}
+
+// The header's file name (and states) and where the old bytes start, or
+// npos for bytes that are no copy of ours.
+size_t parseHeader(std::string_view bytes, SaveCopy& copy)
+{
+    const bool withStates = bytes.starts_with(kMagic);
+    if (!withStates && !bytes.starts_with(kMagicWithoutStates))
         return std::string_view::npos;
     size_t at = kMagic.size();
     const size_t newline = bytes.find('\n', at);
@@ -103,8 +139,9 @@ size_t parseHeader(std::string_view bytes, std::string& target)
     at = newline + 1;
     if (bytes.size() - at < length + 1 || bytes[at + length] != '\n')
         return std::string_view::npos;
-    target.assign(bytes.substr(at, length));
-    return at + length + 1;
+    copy.target.assign(bytes.substr(at, length));
+    at += length + 1;
+    return withStates ? parseStates(bytes, at, copy) : at;
 }
 
 // The name a copy file has when it is whole, from its temporary file's.
@@ -133,13 +170,13 @@ void collectCopies(const std::string& folder, const std::string& stem, Belongs&&
         struct stat st {};
         if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        std::string head(kMagic.size() + 8 + PATH_MAX + 1, '\0');
+        std::string head(kMagic.size() + 8 + PATH_MAX + 1 + kStatesLine + 1, '\0');
         const ssize_t n = ::pread(fd.get(), head.data(), head.size(), 0);
         if (n <= 0)
             continue;
         head.resize(static_cast<size_t>(n));
         SaveCopy copy;
-        if (parseHeader(head, copy.target) == std::string_view::npos || !belongs(copy.target))
+        if (parseHeader(head, copy) == std::string_view::npos || !belongs(copy.target))
             continue;
         copy.path = path;
         copy.date = st.st_mtim.tv_sec;
@@ -177,7 +214,12 @@ std::string stateFolder()
     return home + "/.local/state/brixo-editor";
 }
 
-std::string writeSaveCopy(const std::string& target, std::string_view old)
+FileState stateOf(std::string_view bytes)
+{
+    return {bytes.size(), XXH3_64bits(bytes.data(), bytes.size())};
+}
+
+std::string writeSaveCopy(const std::string& target, std::string_view old, std::string_view fresh)
 {
     const std::string absolute = absolutePath(target);
     std::string folder = directoryOf(target);
@@ -195,7 +237,7 @@ std::string writeSaveCopy(const std::string& target, std::string_view old)
         temporary = std::make_unique<TemporaryFile>(folder + '/' + stem);
     }
     unsigned long long written = 0;
-    if (const int e = writeOn(temporary->fd(), header(absolute), written, false))
+    if (const int e = writeOn(temporary->fd(), header(absolute, stateOf(old), stateOf(fresh)), written, false))
         throwForErrno(e);
     if (const int e = writeOn(temporary->fd(), old, written, false))
         throwForErrno(e);
@@ -241,13 +283,18 @@ std::vector<SaveCopy> saveCopiesOf(const std::string& target)
     return copies;
 }
 
-std::string savedBytesOf(const std::string& copy)
+std::string savedBytesOf(const std::string& copy, SaveCopy* header)
 {
     std::string bytes = readFileBytes(copy);
-    std::string target;
-    const size_t start = parseHeader(bytes, target);
+    SaveCopy parsed;
+    const size_t start = parseHeader(bytes, parsed);
     if (start == std::string_view::npos)
         throw IoError(io_text::ReadBeyondEnd);
+    if (header) {
+        header->target = std::move(parsed.target);
+        header->before = parsed.before;
+        header->after = parsed.after;
+    }
     bytes.erase(0, start);
     return bytes;
 }

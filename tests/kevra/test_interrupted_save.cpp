@@ -1,10 +1,12 @@
 // A save in place killed at any moment loses no list: the file is the old
 // list, the new one, or unreadable with a copy that restore turns back into
-// the old one.
+// the old one. A copy is offered only for a file that needs it.
 
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/interrupted_save.h"
 #include "kevra/core/io_error.h"
+#include "kevra/core/save_copy.h"
+#include "kevra/core/save_lock.h"
 #include "kevra/core/wordlist_file.h"
 #include "support/state_home.h"
 #include "support/temp_dir.h"
@@ -236,16 +238,27 @@ TEST(InterruptedSave, RestoreAndDiscard)
     EXPECT_EQ(kevra::findInterruptedSave(dir.file("symlink.lng"))->copy, copy->copy);
     EXPECT_FALSE(kevra::findInterruptedSave(dir.file("other.lng")));
 
-    // A second save in place leaves the first copy alone, and its own goes.
-    kevra::writeFileAtomically(p, fresh);
-    EXPECT_EQ(TempDir::read(dir.file("link.lng")), fresh);
-    ASSERT_TRUE(kevra::findInterruptedSave(p));
-    EXPECT_EQ(kevra::findInterruptedSave(p)->copy, copy->copy);
-
-    kevra::restoreInterruptedSave(dir.file("symlink.lng"), *copy);
+    EXPECT_TRUE(kevra::restoreInterruptedSave(dir.file("symlink.lng"), *copy));
     EXPECT_EQ(TempDir::read(dir.file("link.lng")), old);
     EXPECT_FALSE(kevra::findInterruptedSave(p));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("symlink.lng")));
+
+    // A save that finishes over an interrupted one leaves its copy stale: a
+    // restore would undo it. The copy goes when it is found, and says why.
+    ASSERT_EQ(inChild(false, 4, [&] { kevra::writeFileAtomically(p, fresh); }), 0);
+    const auto interrupted = kevra::findInterruptedSave(p);
+    ASSERT_TRUE(interrupted);
+    kevra::writeFileAtomically(p, fresh);
+    EXPECT_EQ(TempDir::read(dir.file("link.lng")), fresh);
+    std::vector<std::pair<std::string, kevra::StaleCopy>> removed;
+    EXPECT_FALSE(kevra::findInterruptedSave(p, [&](const std::string& c, kevra::StaleCopy why) {
+        removed.emplace_back(c, why);
+    }));
+    EXPECT_EQ(removed, (std::vector<std::pair<std::string, kevra::StaleCopy>>{
+                           {interrupted->copy, kevra::StaleCopy::SaveFinished}}));
+    EXPECT_FALSE(std::filesystem::exists(interrupted->copy));
+    EXPECT_EQ(TempDir::read(p), fresh);
+    reset(p, old);
 
     ASSERT_EQ(inChild(false, 4, [&] { kevra::writeFileAtomically(p, fresh); }), 0);
     const auto again = kevra::findInterruptedSave(p);
@@ -283,6 +296,163 @@ TEST(InterruptedSave, OnlyCopiesOfThatFileAreFound)
     dir.write(".list.lng.Ab12Cd.brixo-backup", "not a copy");
     dir.write("list.lng", listOf(5, 0));
     EXPECT_FALSE(kevra::findInterruptedSave(dir.file("list.lng")));
+}
+
+// Runs a save of `bytes` to `path` in a child that ends, as a kill would,
+// right after `step`.
+void saveStoppedAfter(const std::string& path, const std::string& bytes, SaveStep step)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        kevra::setSaveStepHookForTesting([step](SaveStep s) {
+            if (s == step)
+                ::_exit(0);
+        });
+        kevra::writeFileAtomically(path, bytes);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not stopped";
+}
+
+using Removed = std::vector<kevra::StaleCopy>;
+
+// A copy is offered only while the file is in the unfinished state of its
+// save; otherwise it would undo a finished save or change nothing, and it
+// is removed with the reason.
+TEST(InterruptedSave, OnlyAFileInItsSavesUnfinishedStateHasItsCopyOffered)
+{
+    struct {
+        SaveStep stoppedAfter;
+        const char* writtenSince; // bytes written into the file after the kill, or none
+        bool offered;
+        Removed removed;
+    } cases[] = {
+        {SaveStep::CopyKept, nullptr, false, {kevra::StaleCopy::SaveNotBegun}},
+        {SaveStep::Unreadable, nullptr, true, {}},
+        {SaveStep::BodyPiece, nullptr, true, {}},
+        {SaveStep::BodySynced, nullptr, true, {}},
+        {SaveStep::HeadWritten, nullptr, false, {kevra::StaleCopy::SaveFinished}}, // killed at the last fsync
+        {SaveStep::Synced, nullptr, false, {kevra::StaleCopy::SaveFinished}},      // killed removing the copy
+        {SaveStep::BodyPiece, "third", false, {kevra::StaleCopy::FileChanged}},
+        {SaveStep::BodyPiece, "large", false, {kevra::StaleCopy::FileChanged}},
+    };
+    TempDir dir;
+    const auto p = dir.write("list.lng", "");
+    std::filesystem::create_hard_link(p, dir.file("link.lng"));
+    const std::string old = listOf(3000, 0), fresh = listOf(2000, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.stoppedAfter)) + (c.writtenSince ? c.writtenSince : ""));
+        reset(p, old);
+        saveStoppedAfter(p, fresh, c.stoppedAfter);
+        if (c.writtenSince)
+            reset(p, std::string(c.writtenSince) == "large" ? listOf(4000, 2) : listOf(2500, 2));
+        const std::string before = TempDir::read(p);
+        ASSERT_EQ(kevra::saveCopiesOf(p).size(), 1u);
+        const std::string copy = kevra::saveCopiesOf(p)[0].path;
+        Removed removed;
+        const auto found = kevra::findInterruptedSave(p, [&](const std::string& path, kevra::StaleCopy why) {
+            EXPECT_EQ(path, copy);
+            removed.push_back(why);
+        });
+        EXPECT_EQ(bool(found), c.offered);
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(std::filesystem::exists(copy), c.offered);
+        EXPECT_EQ(TempDir::read(p), before) << "the file is left as it is";
+        if (found) {
+            EXPECT_TRUE(kevra::restoreInterruptedSave(p, *found));
+            EXPECT_EQ(TempDir::read(p), old);
+        }
+    }
+}
+
+// Asked, then answered: the file may have been saved meanwhile. The
+// restore looks again under the file's lock and leaves a finished save.
+TEST(InterruptedSave, RestoreLeavesASaveThatFinishedSinceTheCopyWasFound)
+{
+    TempDir dir;
+    const auto p = dir.write("list.lng", "");
+    std::filesystem::create_hard_link(p, dir.file("link.lng"));
+    const std::string old = listOf(100, 0), fresh = listOf(100, 1);
+    reset(p, old);
+    saveStoppedAfter(p, fresh, SaveStep::BodyPiece);
+    const auto found = kevra::findInterruptedSave(p);
+    ASSERT_TRUE(found);
+    reset(p, fresh);
+    Removed removed;
+    EXPECT_FALSE(kevra::restoreInterruptedSave(p, *found, [&](const std::string&, kevra::StaleCopy why) {
+        removed.push_back(why);
+    }));
+    EXPECT_EQ(removed, Removed{kevra::StaleCopy::SaveFinished});
+    EXPECT_EQ(TempDir::read(p), fresh);
+    EXPECT_FALSE(std::filesystem::exists(found->copy));
+}
+
+// The copy of a save that is still running is not judged: it is no
+// interrupted save's, and removing it would leave that save without one.
+TEST(InterruptedSave, TheCopyOfASaveThatRunsIsLeftAlone)
+{
+    TempDir dir;
+    const auto p = dir.write("list.lng", "");
+    std::filesystem::create_hard_link(p, dir.file("link.lng"));
+    reset(p, listOf(100, 0));
+    saveStoppedAfter(p, listOf(100, 1), SaveStep::CopyKept);
+    ASSERT_EQ(kevra::saveCopiesOf(p).size(), 1u);
+    const std::string copy = kevra::saveCopiesOf(p)[0].path;
+    {
+        kevra::SaveLock running(p);
+        EXPECT_FALSE(kevra::findInterruptedSave(p));
+        EXPECT_TRUE(std::filesystem::exists(copy));
+    }
+    EXPECT_FALSE(kevra::findInterruptedSave(p));
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "stale once no save runs";
+}
+
+// Two interrupted saves, one over the other: the newer copy puts back what
+// the older save left, and then the older copy is offered for that.
+TEST(InterruptedSave, AnOlderCopyIsJudgedOnceTheNewerOneIsRestored)
+{
+    TempDir dir;
+    const auto p = dir.write("list.lng", "");
+    std::filesystem::create_hard_link(p, dir.file("link.lng"));
+    const std::string old = listOf(300, 0);
+    reset(p, old);
+    saveStoppedAfter(p, listOf(400, 1), SaveStep::BodyPiece);
+    const std::string unfinished = TempDir::read(p);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a newer date
+    saveStoppedAfter(p, listOf(200, 2), SaveStep::BodyPiece);
+    ASSERT_EQ(kevra::saveCopiesOf(p).size(), 2u);
+    const auto newer = kevra::findInterruptedSave(p);
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(newer->copy, kevra::saveCopiesOf(p)[0].path);
+    EXPECT_TRUE(kevra::restoreInterruptedSave(p, *newer));
+    EXPECT_EQ(TempDir::read(p), unfinished);
+    const auto older = kevra::findInterruptedSave(p);
+    ASSERT_TRUE(older);
+    EXPECT_TRUE(kevra::restoreInterruptedSave(p, *older));
+    EXPECT_EQ(TempDir::read(p), old);
+    EXPECT_TRUE(kevra::saveCopiesOf(p).empty());
+}
+
+// Copies that earlier versions wrote tell nothing of their save: they are
+// offered and restored as they always were.
+TEST(InterruptedSave, ACopyOfAnEarlierVersionIsOfferedAsBefore)
+{
+    TempDir dir;
+    const auto p = dir.write("list.lng", listOf(10, 1));
+    const std::string old = listOf(10, 0);
+    const std::string absolute = kevra::absolutePath(p);
+    const auto copy = dir.write(".list.lng.Ab12Cd.brixo-backup", "brixo-editor save copy 1\n"
+                                    + std::to_string(absolute.size()) + '\n' + absolute + '\n' + old);
+    const auto found = kevra::findInterruptedSave(p, [](const std::string&, kevra::StaleCopy) {
+        ADD_FAILURE() << "an old copy is never stale";
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->copy, copy);
+    EXPECT_TRUE(kevra::restoreInterruptedSave(p, *found));
+    EXPECT_EQ(TempDir::read(p), old);
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 // Real kills at random moments of a 100,000-row save in place. The count of

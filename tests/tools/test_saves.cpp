@@ -4,6 +4,8 @@
 
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/interrupted_save.h"
+#include "kevra/core/save_copy.h"
+#include "kevra/core/save_lock.h"
 #include "kevra/core/wordlist_file.h"
 #include "support/acl_text.h"
 #include "support/run_tool.h"
@@ -160,7 +162,17 @@ TEST(BrixoLngSaves, AnInterruptedSaveIsWarnedOfAndRestored)
         EXPECT_NE(r.err.find("an interrupted save left a copy"), std::string::npos) << args[0] << ": " << r.err;
         // The warning comes once, though the file is read twice.
         EXPECT_EQ(r.err.find("an interrupted save"), r.err.rfind("an interrupted save")) << r.err;
-        ASSERT_EQ(run({"restore", file}, dir).code, 0);
+        if (args[0] == "new") {
+            // The file written since: the copy would only undo that.
+            r = run({"restore", file}, dir);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("brixo-lng: " + file + ": the copy an interrupted save left ("), std::string::npos)
+                << r.err;
+            EXPECT_NE(r.err.find(") is removed: the file was written since\n"), std::string::npos) << r.err;
+            EXPECT_NE(TempDir::read(file), old);
+        } else {
+            ASSERT_EQ(run({"restore", file}, dir).code, 0);
+        }
         while (const auto left = kevra::findInterruptedSave(file))
             kevra::discardInterruptedSave(*left);
         kevra::writeWordList(file, kList);
@@ -191,4 +203,64 @@ TEST(BrixoLngSaves, AnInterruptedSaveIsWarnedOfAndRestored)
     EXPECT_NE(r.out.find("\n  restore "), std::string::npos);
     r = run({"restore", "--help"}, dir);
     EXPECT_NE(r.out.find("Usage: brixo-lng restore FILE"), std::string::npos);
+}
+
+// A save killed after its new bytes were whole (here while it removed its
+// copy) leaves a copy that would undo it: every command removes it with a
+// note, and restore has nothing to put back.
+TEST(BrixoLngSaves, TheCopyOfASaveThatFinishedIsRemovedWithANote)
+{
+    TempDir dir;
+    const auto file = dir.file("list.lng");
+    kevra::writeWordList(file, kList);
+    std::filesystem::create_hard_link(file, dir.file("also.lng"));
+    const kevra::WordListContents fresh{{"DE"}, {{"Other", "Andere"}}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        kevra::setSaveStepHookForTesting([](kevra::SaveStep step) {
+            if (step == kevra::SaveStep::Synced)
+                ::_exit(0);
+        });
+        kevra::writeWordList(file, fresh);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(kevra::saveCopiesOf(file).size(), 1u);
+    const std::string copy = kevra::saveCopiesOf(file)[0].path;
+
+    auto r = run({"dump", file}, dir);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "brixo-lng: " + file + ": the copy an interrupted save left (" + copy
+                         + ") is removed: that save had finished\n");
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(kevra::readWordListStrict(file), fresh);
+    r = run({"restore", file}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "brixo-lng: " + file + ": no interrupted save left a copy of it\n");
+}
+
+// A save of a file that another save holds waits BRIXO_SAVE_WAIT seconds
+// for it, then fails, naming the file and the save that holds it; the file
+// keeps its bytes.
+TEST(BrixoLngSaves, ASaveWaitsForAnotherSaveOfTheFileThenFailsNamingIt)
+{
+    TempDir dir;
+    const auto file = dir.file("list.lng");
+    kevra::writeWordList(file, kList);
+    std::filesystem::create_hard_link(file, dir.file("also.lng"));
+    const std::string old = TempDir::read(file);
+    const std::string save = "BRIXO_SAVE_WAIT=0.2 \"$LNG\" new --language FR -o list.lng 2>err";
+    {
+        kevra::SaveLock held(file);
+        EXPECT_EQ(shell(dir, save), 1);
+        EXPECT_EQ(TempDir::read(dir.file("err")), "brixo-lng: list.lng: Another save of this file is running "
+                                                  "(brixo_lng_tests, process " + std::to_string(::getpid()) + ")\n");
+        EXPECT_EQ(TempDir::read(file), old);
+        EXPECT_EQ(TempDir::read(dir.file("also.lng")), old);
+    }
+    EXPECT_EQ(shell(dir, save), 0) << TempDir::read(dir.file("err"));
+    EXPECT_NE(TempDir::read(file), old);
+    EXPECT_EQ(TempDir::read(dir.file("also.lng")), TempDir::read(file));
 }

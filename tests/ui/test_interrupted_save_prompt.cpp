@@ -5,8 +5,10 @@
 
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/interrupted_save.h"
+#include "kevra/core/save_copy.h"
 
 #include <QDateTime>
+#include <QStatusBar>
 #include <QLocale>
 #include <filesystem>
 #include <sys/wait.h>
@@ -76,8 +78,8 @@ TEST_F(InterruptedSavePrompt, NoOpensTheFileAsItIsAndKeepsTheCopy)
         kevra::SaveStep stoppedAfter;
         bool opens;  // the file as the kill left it reads as a list
     } cases[] = {
-        {kevra::SaveStep::BodyPiece, false}, // unreadable until its first bytes are back
-        {kevra::SaveStep::Synced, true},     // the new list, whole; only the copy was left
+        {kevra::SaveStep::BodyPiece, false},  // unreadable until its first bytes are back
+        {kevra::SaveStep::BodySynced, false}, // the new bytes, but for the first four
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.stoppedAfter));
@@ -100,6 +102,30 @@ TEST_F(InterruptedSavePrompt, NoOpensTheFileAsItIsAndKeepsTheCopy)
         const auto copy = kevra::findInterruptedSave(file.toStdString());
         ASSERT_TRUE(copy);
         kevra::discardInterruptedSave(*copy);
+        std::filesystem::remove(dir.file("link.lng"));
+    }
+}
+
+// A copy that a save left after its new bytes were whole (killed while it
+// removed the copy, or at its last sync) would only undo that save: it is
+// removed instead of offered, and the status line says so after the counts.
+TEST_F(InterruptedSavePrompt, ACopyTheFileNoLongerNeedsIsRemovedWithANote)
+{
+    for (const auto step : {kevra::SaveStep::HeadWritten, kevra::SaveStep::Synced}) {
+        SCOPED_TRACE(int(step));
+        const QString file = interruptedFile(step);
+        ASSERT_EQ(kevra::saveCopiesOf(file.toStdString()).size(), 1u);
+        const std::string copy = kevra::saveCopiesOf(file.toStdString())[0].path;
+        prompter->messages.clear();
+        EXPECT_TRUE(form.LoadFile(file));
+        EXPECT_TRUE(prompter->messages.empty()) << "nothing is asked";
+        EXPECT_EQ(form.Document.toContents(), otherList());
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_EQ(form.StatusBar1->currentMessage(),
+                  "Languages: 1   Strings: 1   A stale copy that an interrupted save left of " + file + " is removed");
+        // Once: the next open finds nothing to remove.
+        EXPECT_TRUE(form.LoadFile(file));
+        EXPECT_FALSE(form.StatusBar1->currentMessage().contains("stale"));
         std::filesystem::remove(dir.file("link.lng"));
     }
 }

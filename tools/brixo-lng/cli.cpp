@@ -54,7 +54,9 @@ std::string overview()
         text += c.summary + "\n";
     }
     text += "\nRun 'brixo-lng COMMAND --help' for the arguments of one command.\n"
-            "A FILE of \"-\" is standard input, or standard output where written.\n";
+            "A FILE of \"-\" is standard input, or standard output where written.\n"
+            "A save waits for another save of the same file at most BRIXO_SAVE_WAIT\n"
+            "seconds (10 unless set), then fails.\n";
     text += kExitCodes;
     return text;
 }

@@ -41,11 +41,21 @@ std::string readAll(int fd)
 
 } // namespace
 
+kevra::StaleCopyRemoved noteStaleCopies(const std::string& path)
+{
+    return [path](const std::string& copy, kevra::StaleCopy why) {
+        const char* reason = why == kevra::StaleCopy::SaveFinished ? "that save had finished"
+                             : why == kevra::StaleCopy::SaveNotBegun ? "that save had not begun to write"
+                                                                     : "the file was written since";
+        noteWhileRunning(path + ": the copy an interrupted save left (" + copy + ") is removed: " + reason);
+    };
+}
+
 void warnOfInterruptedSave(const std::string& path)
 {
     if (isStandardStream(path))
         return;
-    const auto save = kevra::findInterruptedSave(path);
+    const auto save = kevra::findInterruptedSave(path, noteStaleCopies(path));
     if (!save)
         return;
     char date[32];

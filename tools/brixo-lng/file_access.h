@@ -8,6 +8,7 @@
 #include "editor/document/word_list.h"
 
 #include "kevra/core/byte_sink.h"
+#include "kevra/core/interrupted_save.h"
 #include "kevra/core/io_error.h"
 #include "kevra/core/wordlist_file.h"
 
@@ -51,6 +52,9 @@ decltype(auto) aboutFile(const std::string& name, Work&& work)
 // left a copy of its old bytes, and tells how to put it back. Every read and
 // write below does it; a command that reaches a file otherwise calls it.
 void warnOfInterruptedSave(const std::string& path);
+// Notes on standard error each copy found stale and removed (it would only
+// have undone a finished save, or changed nothing).
+kevra::StaleCopyRemoved noteStaleCopies(const std::string& path);
 
 // The whole input, from a file or ("-") standard input.
 std::string readInput(const std::string& path);
