@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   libglib2.0-bin   # gio, to launch the desktop entry in a test
   git gettext libxml2-dev
+  libxxhash-dev   # the notes file names the list it belongs to by an XXH3 hash of its bytes
   libunistring-dev   # PO strings wrapped by Unicode's line breaking rules, as gettext does
   libacl1-dev   # the save tests read and set files' access control lists (Kevra itself needs no libacl)
   help2man lintian dpkg-dev file   # the manual pages; building and checking the Debian packages
