@@ -5,11 +5,17 @@
 //   x_at_half_size   our best time at n / our best time at n/2 (2 = linear)
 //   ns_per_item      our time per row or line
 // Every time is the thread's CPU time (reported as the manual time).
+//
+// Open and save with notes: the real-shaped 100,000 x 10 list (real_catalog.h)
+// opened and saved with its notes file, 10% of its cells marked for review,
+// against the same list without notes, taken in turn in one run:
+//   ratio_vs_no_notes   with notes / without (the aim: at most 1.15)
 
 #include "cpu_time.h"
 #include "editor/document/document_rules.h"
 #include "editor/document/import_text.h"
 #include "editor/document/merge.h"
+#include "editor/document/notes/list_with_notes.h"
 #include "editor/document/pascal_scan.h"
 #include "editor/document/text_lines.h"
 #include "editor/document/undo_ring.h"
@@ -18,7 +24,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include "real_catalog.h"
 #include "steady_heap.h"
+#include <filesystem>
+#include <random>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -379,6 +389,44 @@ BENCHMARK(BM_Import)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_ImportVsPlain)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scan)->Arg(100000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanVsPlain)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- Open and save with notes ----------------------------------------------
+
+void BM_OpenSaveWithNotes(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bench-notes-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string plain = (dir / "plain.lng").string(), noted = (dir / "noted.lng").string();
+    {
+        WordList list(realcatalog::wordList(100000));
+        saveListWithNotes(list, plain);
+        std::mt19937 rng(37);
+        for (int j = 0; j < list.rowCount(); ++j)
+            for (int k = 0; k < list.languageCount(); ++k)
+                if (rng() % 10 == 0)
+                    list.setReviewMark(j, k, ReviewMark{ReviewReason::Pretranslated, "Native string", 93});
+        saveListWithNotes(list, noted);
+    }
+    const auto openAndSave = [](const std::string& path) {
+        ListWithNotes opened = readListWithNotes(path);
+        benchmark::DoNotOptimize(opened.list.rowCount());
+        saveListWithNotes(opened.list, path);
+    };
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        const double t = bench::threadCpuTimed([&] { openAndSave(noted); });
+        without += bench::threadCpuTimed([&] { openAndSave(plain); });
+        state.SetIterationTime(t);
+        with += t;
+    }
+    state.counters["notes_file_MB"] = static_cast<double>(fs::file_size(notesPathOf(noted))) / 1e6;
+    state.counters["list_MB"] = static_cast<double>(fs::file_size(noted)) / 1e6;
+    state.counters["without_notes_ms"] = without / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio_vs_no_notes"] = with / without;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_OpenSaveWithNotes)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth
   libglib2.0-bin   # gio, to launch the desktop entry in a test
   git gettext libxml2-dev
-  libxxhash-dev   # the hash a save copy records of the file before and after (header only)
+  libxxhash-dev   # XXH3: the hash a save copy records of the file, and the notes file of its list
   strace   # a save killed at each of its system calls, in the tests
   libunistring-dev   # PO strings wrapped by Unicode's line breaking rules, as gettext does
   libacl1-dev   # the save tests read and set files' access control lists (Kevra itself needs no libacl)

@@ -6,6 +6,19 @@
 
 namespace brixo {
 
+namespace {
+
+RowNotesPtr rowOnlyNotes(const Row& row)
+{
+    if (!row.notes() || row.notes()->cells.empty())
+        return row.notesPtr();
+    auto notes = std::make_shared<RowNotes>(*row.notes());
+    notes->cells.clear();
+    return notes;
+}
+
+} // namespace
+
 TState mergeStates(const TState& A, const TState& B)
 {
     TState R;
@@ -38,7 +51,9 @@ TState mergeStates(const TState& A, const TState& B)
     TextIndex<ExactText> natives(A.Rows.size() + B.Rows.size());
     natives.insertAll(nativesOf(A.Rows), [](size_t) {});
     R.Rows = A.Rows;
-    natives.insertAll(nativesB, [&](size_t l) { R.Rows.push_back(Row::make({B.Rows[l]->native()})); });
+    // A new row brings B's notes on the row; B's cells' notes name B's slots
+    // and are left behind.
+    natives.insertAll(nativesB, [&](size_t l) { R.Rows.push_back(Row::withNotes(Row::make({B.Rows[l]->native()}), rowOnlyNotes(*B.Rows[l]))); });
 
     // For each language of the result, the last language of B of that name.
     std::vector<int> fromB(languages, -1);
@@ -75,7 +90,7 @@ TState mergeStates(const TState& A, const TState& B)
         for (size_t i = 0; i < languages; ++i)
             if (fromB[i] >= 0)
                 cells[R.Slots.slotOfLanguage[i]] = B.cell(fromB[i] + 1, source[k]);
-        R.Rows[k] = Row::make(cells);
+        R.Rows[k] = Row::withNotes(Row::make(cells), R.Rows[k]->notesPtr());
     }
 
     R.StringCount = static_cast<int>(R.Rows.size());

@@ -37,12 +37,19 @@ void applyPretranslation(WordList& list, const Pretranslation& plan)
 {
     // The sources are read before any cell is written: a filled cell may be
     // another fill's source row, never its text.
-    std::vector<std::string> texts;
+    std::vector<std::string> texts, sources;
     texts.reserve(plan.fills.size());
-    for (const auto& f : plan.fills)
+    sources.reserve(plan.fills.size());
+    for (const auto& f : plan.fills) {
         texts.emplace_back(list.translation(f.sourceRow, f.language));
-    for (size_t i = 0; i < plan.fills.size(); ++i)
-        list.setTranslation(plan.fills[i].row, plan.fills[i].language, texts[i]);
+        sources.emplace_back(list.native(f.sourceRow));
+    }
+    // Each filled cell needs a translator's look, and says where it came from.
+    for (size_t i = 0; i < plan.fills.size(); ++i) {
+        const auto& f = plan.fills[i];
+        list.setTranslation(f.row, f.language, texts[i]);
+        list.setReviewMark(f.row, f.language, ReviewMark{ReviewReason::Pretranslated, std::move(sources[i]), f.percent});
+    }
 }
 
 } // namespace brixo

@@ -39,7 +39,7 @@ Pretranslation planPretranslation(const WordList& list, SuggestionIndex& index, 
                                   const std::vector<int>& languages, int minPercent,
                                   kevra::TextEncoding encoding);
 
-// Writes the planned texts into the list.
+// Writes the planned texts into the list, each cell marked for review.
 void applyPretranslation(WordList& list, const Pretranslation& plan);
 
 } // namespace brixo

@@ -5,7 +5,9 @@
 
 namespace brixo {
 
-RowPtr Row::make(std::span<const std::string_view> cells)
+RowPtr Row::make(std::span<const std::string_view> cells) { return build(cells); }
+
+std::shared_ptr<Row> Row::build(std::span<const std::string_view> cells)
 {
     // One block: the pointers, then the cells one after the other.
     size_t bytes = cells.size() * sizeof(const char*);
@@ -41,7 +43,24 @@ RowPtr Row::with(size_t slot, std::string_view text) const
     std::vector<std::string_view> texts;
     cells(texts, slot + 1);
     texts[slot] = text;
-    return make(texts);
+    auto row = build(texts);
+    row->notes_ = notes_;
+    return row;
+}
+
+RowPtr Row::withNotes(const RowPtr& row, RowNotesPtr notes)
+{
+    if (notes && notes->empty())
+        notes.reset();
+    if (row->notes_ == notes)
+        return row;
+    auto shared = std::make_shared<Row>();
+    shared->cells_ = row->cells_;
+    shared->count_ = row->count_;
+    shared->plainLengths_ = row->plainLengths_;
+    shared->base_ = row->base_ ? row->base_ : row;
+    shared->notes_ = std::move(notes);
+    return shared;
 }
 
 std::optional<std::string_view> Row::fileBytes(size_t n) const

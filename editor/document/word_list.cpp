@@ -270,8 +270,39 @@ void WordList::sortByColumn(int column)
     rows_.assign(std::move(rows));
 }
 
+void WordList::setRowNotes(int j, RowNotes notes)
+{
+    setRowNotes(j, notes.empty() ? nullptr : std::make_shared<const RowNotes>(std::move(notes)));
+}
+
+void WordList::setRowNotes(int j, RowNotesPtr notes)
+{
+    rows_.set(static_cast<size_t>(j), Row::withNotes(rowPtr(j), std::move(notes)));
+}
+
+const ReviewMark* WordList::reviewMark(int j, int k) const
+{
+    const RowNotes* notes = rowNotes(j);
+    return notes ? notes->review(slotOf(k)) : nullptr;
+}
+
+void WordList::setReviewMark(int j, int k, std::optional<ReviewMark> mark)
+{
+    const RowNotes* old = rowNotes(j);
+    const size_t slot = slotOf(k);
+    const CellNotes* cell = old ? old->cell(slot) : nullptr;
+    if ((cell && cell->review) == mark.has_value() && (!mark || *cell->review == *mark))
+        return; // unchanged: the row stays as it is
+    RowNotes notes = old ? *old : RowNotes();
+    CellNotes changed = cell ? *cell : CellNotes();
+    changed.review = std::move(mark);
+    notes.setCell(slot, std::move(changed));
+    setRowNotes(j, std::move(notes));
+}
+
 void WordList::clear()
 {
+    listNotes_ = {};
     languages_.clear();
     slots_ = plainSlots(0);
     rows_.clear();
@@ -305,10 +336,11 @@ void WordList::restoreState(TState&& state)
     utf8_.reset();
 }
 
-DocumentSnapshot WordList::snapshot() const { return {languages_, slots_, rows_}; }
+DocumentSnapshot WordList::snapshot() const { return {languages_, slots_, rows_, listNotes_}; }
 
 void WordList::restoreSnapshot(const DocumentSnapshot& snapshot)
 {
+    listNotes_ = snapshot.notes;
     languages_ = snapshot.languages;
     slots_ = snapshot.slotMap;
     rows_ = snapshot.rows;

@@ -60,6 +60,7 @@ struct DocumentSnapshot {
     std::vector<std::string> languages;
     SlotMap slotMap;
     RowTable rows;
+    ListNotes notes;
 
     TState toState() const;
 };
@@ -111,6 +112,17 @@ public:
 
     void clear();                                 // no languages, no rows
 
+    // Notes. A row's travel with it (see row.h); setting them makes a new
+    // row sharing the old one's texts.
+    const RowNotes* rowNotes(int j) const { return row(j).notes(); }
+    void setRowNotes(int j, RowNotes notes);      // empty ones remove the row's
+    void setRowNotes(int j, RowNotesPtr notes);
+    // The review mark of language k + 1's cell in row j; none when it has none.
+    const ReviewMark* reviewMark(int j, int k) const;
+    void setReviewMark(int j, int k, std::optional<ReviewMark> mark);
+    const ListNotes& listNotes() const { return listNotes_; }
+    void setListNotes(ListNotes notes) { listNotes_ = std::move(notes); }
+
     // True when `test` holds for some native string; stops at the first.
     template <typename Test>
     bool anyNative(Test&& test) const
@@ -133,6 +145,7 @@ public:
         return textsAreValidUtf8() ? kevra::TextEncoding::Utf8 : kevra::TextEncoding::Windows1252;
     }
 
+    // TState has no room for the list's own notes: a restore keeps them.
     TState saveState() const;                     // shares the rows
     void restoreState(const TState& state);       // shares the rows
     void restoreState(TState&& state);            // takes the rows over
@@ -158,6 +171,7 @@ private:
     SlotMap slots_{{}, 1};
     RowTable rows_;
     mutable std::optional<bool> utf8_ = true; // textsAreValidUtf8(); none: not known
+    ListNotes listNotes_;
 };
 
 } // namespace brixo

@@ -65,7 +65,7 @@ TForm1::TForm1(QWidget* parent)
     strings_->setNativeHeader(QStringLiteral("Native strings"));
     spelling_ = std::make_unique<CellSpelling>(Document);
     strings_->setSpelling(spelling_.get());
-    strings_->setReviewMarks(&Pretranslated, QStringLiteral("pre-translated — review"));
+    strings_->setReviewNotes(QStringLiteral("pre-translated — review"), QStringLiteral("needs review"));
 
     buildToolBar();
     buildLists();
@@ -407,8 +407,7 @@ void TForm1::documentReplaced(bool newEncoding)
         strings_->setEncoding(Encoding);
         (Encoding == CellEncoding::Utf8 ? EncodingUtf8 : EncodingWindows1252)->setChecked(true);
     }
-    // Marks and the index belong to the rows that were there.
-    Pretranslated.clear();
+    // The index belongs to the rows that were there.
     Suggestions.clear();
     languages_->reload();
     strings_->reload();

@@ -3,7 +3,6 @@
 // The main window: tool bar, the languages list, the strings grid, the status
 // line, the menus and the file dialogs. It owns the open word list.
 
-#include "editor/document/pretranslated_cells.h"
 #include "editor/document/settings_type.h"
 #include "editor/document/suggestion_index.h"
 #include "editor/document/text_lines.h"
@@ -109,6 +108,8 @@ public:
     QAction* Pseudotranslation1;
     QAction* Pretranslate1;          // fills empty cells from similar rows
     QAction* ConfirmPretranslation1; // the selected rows' filled cells are reviewed
+    QAction* MarkForReview1;         // the selected rows' ticked languages' cells need a look
+    QAction* Confirm1;               // ... and are reviewed
 
     TOpenDialog* OpenDialog1; // word lists
     TOpenDialog* OpenDialog2; // import strings
@@ -160,7 +161,9 @@ public:
 
     // --- files ---
     bool LoadFile(const QString& FileName); // false: reported, nothing changed
-    // The word list in a file, or none when it cannot be read (reported).
+    // The word list in a file with its notes, or none when it cannot be
+    // read (reported); what was wrong with the notes is shown, and the
+    // list opens all the same.
     std::optional<WordList> readListFile(const QString& FileName);
     // The file now names the document: caption, current name, recent files.
     void nameDocumentAfter(const QString& FileName);
@@ -246,14 +249,16 @@ public:
 
     // --- suggestions and pre-translation (main_form_suggestions.cpp) ---
     SuggestionIndex Suggestions;    // built at the first question
-    PretranslatedCells Pretranslated; // cells filled and not yet reviewed
     // Puts the rows most like `row` under the translate dialog's text.
     void offerSuggestions(TTextForm& dialog, int row, const std::vector<int>& ticked);
-    // `before` was row j until an edit of the ticked languages' cells (slot 0
-    // with none): the other cells keep their marks.
-    void keepReviewMarks(const Row& before, int j, const std::vector<int>& ticked);
     void Pretranslate1Click();
     void ConfirmPretranslation1Click();
+    // Review marks on the selected rows' cells of the ticked languages, one
+    // undo step each.
+    void MarkForReview1Click();
+    void Confirm1Click();
+    void changeTickedReviewMarks(bool mark);
+    void changeReviewMarks(const std::vector<int>& rows, const std::vector<int>& languages, bool mark);
     // The tool buttons' tooltips name their keys, in the interface language.
     void showKeysInTips();
     int selectedLanguage() const;          // -1 when none

@@ -8,6 +8,7 @@
 #include "editor/document/document_rules.h"
 #include "editor/document/import_text.h"
 #include "editor/document/merge.h"
+#include "editor/document/notes/review_marks.h"
 #include "editor/document/pascal_scan.h"
 #include "editor/shell/file_name.h"
 #include "editor/ui/dialogs/file_dialogs.h"
@@ -223,9 +224,7 @@ void TForm1::Rename2Click()
     if (typed == TypedText::Cancelled)
         return;
     StoreUndoFor(typed);
-    const RowPtr before = Document.rowPtr(row);
-    Document.setNative(row, toCell(dialog.text()));
-    keepReviewMarks(*before, row, {});
+    Document.setNative(row, toCell(dialog.text())); // the row's notes go with it
     strings_->rowChanged(row);
     Modified = true;
 }
@@ -269,9 +268,8 @@ void TForm1::RzListView2DblClick()
     if (typed == TypedText::Cancelled)
         return;
     StoreUndoFor(typed);
-    const RowPtr before = Document.rowPtr(row);
     translateRow(Document, row, ticked, toCell(text));
-    keepReviewMarks(*before, row, ticked);
+    confirmCells(Document, {row}, ticked); // edited: reviewed
     strings_->rowChanged(row);
     Modified = true;
 }

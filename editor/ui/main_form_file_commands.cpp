@@ -2,6 +2,7 @@
 
 #include "editor/ui/main_form.h"
 
+#include "editor/document/notes/list_with_notes.h"
 #include "editor/shell/file_name.h"
 #include "editor/ui/dialogs/about_form.h"
 #include "editor/ui/dialogs/file_dialogs.h"
@@ -67,12 +68,17 @@ std::optional<WordList> TForm1::readListFile(const QString& FileName)
         showError(Translate(QStringLiteral("File not found ")) + FileName);
         return std::nullopt;
     }
+    ListWithNotes read;
     try {
-        return WordList::readFile(path);
+        read = readListWithNotes(path);
     } catch (const kevra::IoError& e) {
         showFileError(FileName, e);
         return std::nullopt;
     }
+    // The problem names the notes file and where its notes were kept.
+    for (const auto& problem : read.problems)
+        ask(MessageKind::Warning, QString::fromStdString(problem), MessageButtons::Ok);
+    return std::move(read.list);
 }
 
 void TForm1::nameDocumentAfter(const QString& FileName)
@@ -112,7 +118,14 @@ bool TForm1::SaveFile(const QString& FileName)
     try {
         // Written beside the target and renamed over it when complete; the
         // bytes come straight from the rows, without a copy of every cell.
-        kevra::writeFileAtomically(localPath(FileName), Document.toFileBytes());
+        // The notes file follows.
+        const SavedNotes saved = saveListWithNotes(Document, localPath(FileName));
+        if (saved.dropped)
+            StatusBar1->showMessage(Translate(QStringLiteral("Notes dropped, their strings are gone: "))
+                                    + QString::number(saved.dropped));
+    } catch (const NotesIoError& e) { // the list is saved, its notes are not: it stays modified
+        showError(QString::fromUtf8(e.what()));
+        return false;
     } catch (const kevra::IoError& e) {
         showFileError(FileName, e);
         return false;

@@ -54,7 +54,8 @@ void translateColumnCaptions(TForm1& form)
     form.languagesModel()->setHeaderText(form.Translate(QStringLiteral("Languages")));
     form.stringsModel()->setNativeHeader(form.Translate(QStringLiteral("Native strings")));
     form.stringsModel()->setNoDictionaryTip(form.Translate(QStringLiteral("No spelling dictionary for this language")));
-    form.stringsModel()->setReviewMarks(&form.Pretranslated, form.Translate(QStringLiteral("pre-translated — review")));
+    form.stringsModel()->setReviewNotes(form.Translate(QStringLiteral("pre-translated — review")),
+                                        form.Translate(QStringLiteral("needs review")));
     form.fitColumns(); // a longer caption widens its column
 }
 

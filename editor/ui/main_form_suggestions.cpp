@@ -4,6 +4,7 @@
 
 #include "editor/ui/main_form.h"
 
+#include "editor/document/notes/review_marks.h"
 #include "editor/document/pretranslation.h"
 #include "editor/ui/dialogs/text_form.h"
 #include "editor/ui/models/strings_model.h"
@@ -28,6 +29,10 @@ void TForm1::buildSuggestionItems()
     ConfirmPretranslation1 = addItem(PopupMenu5, QStringLiteral("ConfirmPretranslation1"),
                                      QStringLiteral("Confirm pre-translation"));
     connect(ConfirmPretranslation1, &QAction::triggered, this, &TForm1::ConfirmPretranslation1Click);
+    MarkForReview1 = addItem(PopupMenu5, QStringLiteral("MarkForReview1"), QStringLiteral("Mark for review"));
+    connect(MarkForReview1, &QAction::triggered, this, &TForm1::MarkForReview1Click);
+    Confirm1 = addItem(PopupMenu5, QStringLiteral("Confirm1"), QStringLiteral("Confirm"));
+    connect(Confirm1, &QAction::triggered, this, &TForm1::Confirm1Click);
 }
 
 void TForm1::offerSuggestions(TTextForm& dialog, int row, const std::vector<int>& ticked)
@@ -67,14 +72,6 @@ void TForm1::offerSuggestions(TTextForm& dialog, int row, const std::vector<int>
     });
 }
 
-void TForm1::keepReviewMarks(const Row& before, int j, const std::vector<int>& ticked)
-{
-    std::vector<size_t> edited{0};
-    for (const int k : ticked)
-        edited.push_back(Document.slotOfLanguage(k));
-    Pretranslated.carry(before, Document.rowPtr(j), edited);
-}
-
 void TForm1::Pretranslate1Click()
 {
     const std::vector<int> ticked = tickedLanguages();
@@ -91,13 +88,11 @@ void TForm1::Pretranslate1Click()
         planPretranslation(Document, Suggestions, rows, ticked, kDefaultPretranslationMinimum, Encoding);
     if (!plan.fills.empty()) {
         // In place, as translate does, so ticks and selection stay; the
-        // whole fill is one undo step.
+        // whole fill is one undo step; the filled cells are marked for review.
         StoreUndo();
         applyPretranslation(Document, plan);
-        for (const auto& f : plan.fills) {
-            Pretranslated.mark(Document.rowPtr(f.row), Document.slotOfLanguage(f.language));
+        for (const auto& f : plan.fills)
             strings_->rowChanged(f.row);
-        }
         Modified = true;
     }
     QString summary = Translate(QStringLiteral("Pre-translated cells:"));
@@ -108,15 +103,48 @@ void TForm1::Pretranslate1Click()
     ask(MessageKind::Information, summary, MessageButtons::Ok);
 }
 
-// Reviewed: the selected rows' cells lose their marks. Nothing in the list
-// changes, so there is no undo step and nothing to save.
+// Reviewed: the selected rows' cells lose their marks, in every language.
+// The marks are saved with the list, so this is an undo step of its own.
 void TForm1::ConfirmPretranslation1Click()
 {
-    for (const int j : selectedRows()) {
-        for (int k = 0; k < Document.languageCount(); ++k)
-            Pretranslated.unmark(Document.row(j), Document.slotOfLanguage(k));
-        strings_->rowChanged(j);
+    std::vector<int> all(static_cast<size_t>(Document.languageCount()));
+    for (int k = 0; k < Document.languageCount(); ++k)
+        all[static_cast<size_t>(k)] = k;
+    changeReviewMarks(selectedRows(), all, false);
+}
+
+void TForm1::MarkForReview1Click() { changeTickedReviewMarks(true); }
+
+void TForm1::Confirm1Click() { changeTickedReviewMarks(false); }
+
+void TForm1::changeTickedReviewMarks(bool mark)
+{
+    const std::vector<int> ticked = tickedLanguages();
+    if (ticked.empty()) {
+        showError(Translate(QStringLiteral("Select languages first!")));
+        return;
     }
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty()) {
+        showError(Translate(QStringLiteral("Select strings first!")));
+        return;
+    }
+    changeReviewMarks(rows, ticked, mark);
+}
+
+void TForm1::changeReviewMarks(const std::vector<int>& rows, const std::vector<int>& languages, bool mark)
+{
+    // A step that would change nothing takes none.
+    WordList changed = Document;
+    const int n = mark ? markForReview(changed, rows, languages, ReviewMark{ReviewReason::Marked, {}, 0})
+                       : confirmCells(changed, rows, languages);
+    if (n == 0)
+        return;
+    StoreUndo();
+    Document = std::move(changed);
+    for (const int j : rows)
+        strings_->rowChanged(j);
+    Modified = true;
 }
 
 } // namespace brixo

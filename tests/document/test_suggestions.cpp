@@ -1,4 +1,4 @@
-#include "editor/document/pretranslated_cells.h"
+#include "editor/document/notes/review_marks.h"
 #include "editor/document/pretranslation.h"
 #include "editor/document/suggestion_index.h"
 #include "editor/document/word_list.h"
@@ -220,23 +220,38 @@ TEST(Pretranslation, OnlyTheGivenRowsAreFilled)
     EXPECT_EQ(list.translation(2, 0), "Ja");
 }
 
-TEST(PretranslatedCells, AMarkStaysWithItsCellUntilTheCellIsEdited)
+TEST(PretranslatedCells, AMarkStaysWithItsCellUntilTheCellIsConfirmed)
 {
     WordList list(kevra::WordListContents{{"DE", "FR"}, {{"Yes", "Ja", "Oui"}}});
-    brixo::PretranslatedCells marks;
-    const size_t de = list.slotOfLanguage(0), fr = list.slotOfLanguage(1);
-    marks.mark(list.rowPtr(0), de);
-    marks.mark(list.rowPtr(0), fr);
+    const brixo::ReviewMark mark{brixo::ReviewReason::Pretranslated, "yes", 95};
+    list.setReviewMark(0, 0, mark);
+    list.setReviewMark(0, 1, mark);
     const brixo::RowPtr before = list.rowPtr(0);
 
-    list.setTranslation(0, 0, "Jawohl"); // DE edited: its mark goes, FR's is carried over
-    marks.carry(*before, list.rowPtr(0), {de});
-    EXPECT_FALSE(marks.marked(list.row(0), de));
-    EXPECT_TRUE(marks.marked(list.row(0), fr));
-    EXPECT_TRUE(marks.marked(*before, de)); // an undo to `before` shows both again
+    list.setTranslation(0, 0, "Jawohl"); // an edit alone keeps both marks
+    brixo::confirmCells(list, {0}, {0}); // the editor's edit confirms DE
+    EXPECT_EQ(list.reviewMark(0, 0), nullptr);
+    EXPECT_NE(list.reviewMark(0, 1), nullptr);
+    ASSERT_NE(before->notes(), nullptr); // an undo to `before` shows both again
+    EXPECT_NE(before->notes()->review(list.slotOfLanguage(0)), nullptr);
 
-    marks.unmark(list.row(0), fr); // confirmed
-    EXPECT_FALSE(marks.marked(list.row(0), fr));
+    EXPECT_EQ(brixo::confirmCells(list, {0}, {1}), 1); // confirmed
+    EXPECT_EQ(list.reviewMark(0, 1), nullptr);
+}
+
+TEST(PretranslatedCells, PretranslationMarksWhatItFilledWithItsSource)
+{
+    WordList list(kevra::WordListContents{{"DE"}, {{"Open file", "Datei öffnen"}, {"Open file...", ""}}});
+    SuggestionIndex index;
+    const auto plan = brixo::planPretranslation(list, index, {1}, {0}, 60, TextEncoding::Utf8);
+    ASSERT_EQ(plan.fills.size(), 1u);
+    brixo::applyPretranslation(list, plan);
+    ASSERT_NE(list.reviewMark(1, 0), nullptr);
+    EXPECT_EQ(*list.reviewMark(1, 0),
+              (brixo::ReviewMark{brixo::ReviewReason::Pretranslated, "Open file", plan.fills[0].percent}));
+    EXPECT_EQ(list.reviewMark(0, 0), nullptr);
+    const auto counts = brixo::reviewCounts(list);
+    EXPECT_EQ(counts[0], (brixo::ReviewCounts{1, 1, 0}));
 }
 
 } // namespace

@@ -161,12 +161,13 @@ TEST(StatsCommand, CountsTranslatedStringsPerLanguage)
     kevra::writeWordList(file, kList);
     auto r = run({"stats", file}, dir);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "DE  6 / 6  100.0%\n"
-                     "FR  5 / 6   83.3%\n");
+    EXPECT_EQ(r.out, "DE  6 / 6  100.0%  (0 to review, 0 untranslated)\n"
+                     "FR  5 / 6   83.3%  (0 to review, 1 untranslated)\n");
     r = run({"stats", file, "--format", "json", "--language", "FR"}, dir);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "{\"file\": \"" + file + "\", \"total\": 6, \"languages\": [\n"
-                     "  {\"name\": \"FR\", \"translated\": 5, \"total\": 6, \"percent\": 83.3}\n]}\n");
+                     "  {\"name\": \"FR\", \"translated\": 5, \"total\": 6, \"percent\": 83.3, "
+                     "\"needs_review\": 0, \"untranslated\": 1}\n]}\n");
 }
 
 TEST(StatsCommand, PercentIsRoundedDownSoOnlyAllIsAHundred)
@@ -178,7 +179,7 @@ TEST(StatsCommand, PercentIsRoundedDownSoOnlyAllIsAHundred)
     const auto file = dir.file("l.lng");
     kevra::writeWordList(file, list);
     const auto r = run({"stats", file}, dir);
-    EXPECT_EQ(r.out, "DE  1999 / 2000   99.9%\n");
+    EXPECT_EQ(r.out, "DE  1999 / 2000   99.9%  (0 to review, 1 untranslated)\n");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <filesystem>
+
 namespace brixo::test {
 namespace {
 
@@ -189,6 +191,74 @@ TEST_F(Suggestions, PretranslationIsOneUndoStepAndMarksWhatItFilled)
     form.RzListView2DblClick(); // FRENCH only: GERMAN keeps its mark
     EXPECT_TRUE(markedForReview(2, 1));
     EXPECT_TRUE(markedForReview(1, 1));
+}
+
+TEST_F(Suggestions, MarkForReviewAndConfirmAreUndoStepsAndTheMarksOutliveAReopen)
+{
+    open(kToFill);
+    prompter->answers = {A::Ok};
+    form.MarkForReview1->trigger(); // nothing ticked
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].text, "Select languages first!");
+
+    tick({1}); // FR
+    selectRows({0, 2});
+    form.MarkForReview1->trigger();
+    EXPECT_TRUE(markedForReview(0, 2));
+    EXPECT_TRUE(markedForReview(2, 2));
+    EXPECT_FALSE(markedForReview(0, 1));
+    EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(cellData(2, 2, Qt::ToolTipRole).toString().endsWith(QStringLiteral("\nneeds review")));
+
+    selectRows({0});
+    form.Confirm1->trigger();
+    EXPECT_FALSE(markedForReview(0, 2));
+    EXPECT_TRUE(markedForReview(2, 2));
+    form.SpeedButton7Click(); // undo the confirmation
+    EXPECT_TRUE(markedForReview(0, 2));
+    form.SpeedButton7Click(); // undo the mark
+    EXPECT_FALSE(markedForReview(0, 2));
+    EXPECT_FALSE(markedForReview(2, 2));
+    form.SpeedButton6Click();
+    form.SpeedButton6Click();
+    EXPECT_FALSE(markedForReview(0, 2));
+    EXPECT_TRUE(markedForReview(2, 2));
+
+    ASSERT_TRUE(form.SaveFile(path("kept.lng")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("kept.lng.notes")));
+    open(kLike);
+    EXPECT_FALSE(markedForReview(2, 2));
+    ASSERT_TRUE(form.LoadFile(path("kept.lng")));
+    EXPECT_TRUE(markedForReview(2, 2));
+    EXPECT_FALSE(markedForReview(0, 2));
+
+    // Editing the cell confirms it.
+    tick({1});
+    selectRows({2});
+    prompter->dialogActions.push_back([](QDialog& d) {
+        auto& dialog = dynamic_cast<TTextForm&>(d);
+        dialog.Memo1->setText(QStringLiteral("Sauvegarder"));
+        dialog.SpeedButton1->click();
+    });
+    form.RzListView2DblClick();
+    EXPECT_FALSE(markedForReview(2, 2));
+    ASSERT_TRUE(form.SaveFile(path("kept.lng"))); // no notes left: no notes file
+    EXPECT_FALSE(std::filesystem::exists(dir.file("kept.lng.notes")));
+}
+
+TEST_F(Suggestions, ADamagedNotesFileIsToldAndTheListOpensAllTheSame)
+{
+    const QString list = writeList("damaged.lng", kToFill);
+    dir.write("damaged.lng.notes", "<xml>not ours</xml>\n");
+    prompter->answers = {A::Ok};
+    ASSERT_TRUE(form.LoadFile(list));
+    ASSERT_EQ(prompter->messages.size(), 1u);
+    EXPECT_EQ(prompter->messages[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(prompter->messages[0].text.contains(QStringLiteral("damaged.lng.notes:1: not a notes file")))
+        << prompter->messages[0].text.toStdString();
+    EXPECT_TRUE(prompter->messages[0].text.contains(QStringLiteral("damaged.lng.notes.damaged")));
+    EXPECT_EQ(form.Document.rowCount(), 5);
+    EXPECT_EQ(TempDir::read(dir.file("damaged.lng.notes.damaged")), "<xml>not ours</xml>\n");
 }
 
 TEST_F(Suggestions, PretranslationNeedsTicksAndASelection)

@@ -3,6 +3,7 @@
 #include "tools/brixo-lng/text_cells.h"
 
 #include "editor/document/formats/list_text.h"
+#include "editor/document/notes/review_marks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,21 +29,22 @@ Command statsCommand()
         "print how much of each language is translated",
         "Usage: brixo-lng stats FILE [--language NAME]... [--format text|json]\n"
         "Prints, per language, how many of the strings are translated, of how\n"
-        "many, and the percentage (rounded down, so 100.0 means all). A string\n"
-        "counts when its native text is not empty; a translation counts when it\n"
-        "is not empty.\n",
+        "many, and the percentage (rounded down, so 100.0 means all), then how\n"
+        "many of those translated need review (marked in the list's notes file)\n"
+        "and how many are untranslated. A string counts when its native text is\n"
+        "not empty; a translation counts when it is not empty.\n",
         [](Args& args, Output& out) {
             const auto [json, list, name, languages, encoding] = readReportInput(parseOptions(args, kReportOptions));
 
             int total = 0;
-            std::vector<int> translated(static_cast<size_t>(list.languageCount()), 0);
-            for (int j = 0; j < list.rowCount(); ++j) {
-                if (list.native(j).empty())
-                    continue;
-                ++total;
-                for (const int k : languages)
-                    translated[static_cast<size_t>(k)] += !list.translation(j, k).empty();
-            }
+            for (int j = 0; j < list.rowCount(); ++j)
+                total += !list.native(j).empty();
+            const std::vector<ReviewCounts> counts = reviewCounts(list);
+            std::vector<int> translated(counts.size());
+            for (size_t k = 0; k < counts.size(); ++k)
+                translated[k] = counts[k].translated + counts[k].needsReview;
+            const auto review = [&](int k) { return counts[static_cast<size_t>(k)].needsReview; };
+            const auto untranslated = [&](int k) { return counts[static_cast<size_t>(k)].untranslated; };
 
             if (json) {
                 out.text = "{\"file\": " + jsonString(name) + ", \"total\": " + std::to_string(total)
@@ -53,7 +55,9 @@ Command statsCommand()
                     out.text += (i ? ",\n  " : "\n  ");
                     out.text += "{\"name\": " + jsonString(formats::cellToUtf8(list.languageName(k), encoding))
                                 + ", \"translated\": " + std::to_string(done) + ", \"total\": "
-                                + std::to_string(total) + ", \"percent\": " + percent(done, total) + "}";
+                                + std::to_string(total) + ", \"percent\": " + percent(done, total)
+                                + ", \"needs_review\": " + std::to_string(review(k))
+                                + ", \"untranslated\": " + std::to_string(untranslated(k)) + "}";
                 }
                 out.text += languages.empty() ? "]}\n" : "\n]}\n";
                 return;
@@ -72,7 +76,8 @@ Command statsCommand()
                 std::string pct = percent(done, total) + "%";
                 pct.insert(0, 6 - std::min<size_t>(6, pct.size()), ' ');
                 out.text += names[i] + std::string(width - names[i].size(), ' ') + "  " + count + " / " + totalText
-                            + "  " + pct + "\n";
+                            + "  " + pct + "  (" + std::to_string(review(languages[i])) + " to review, "
+                            + std::to_string(untranslated(languages[i])) + " untranslated)\n";
             }
         },
     };

@@ -2,6 +2,8 @@
 
 #include "tools/brixo-lng/cli.h"
 
+#include "editor/document/notes/list_with_notes.h"
+
 #include "kevra/core/file_bytes.h"
 #include "kevra/core/interrupted_save.h"
 #include "kevra/core/posix_file.h"
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brixo::lng {
@@ -37,6 +40,16 @@ std::string readAll(int fd)
             return bytes;
         bytes.append(piece, static_cast<size_t>(n));
     }
+}
+
+// A list written to a file (not standard output, a device or a pipe) gets
+// its notes file beside it.
+bool keepsNotes(const std::string& path)
+{
+    if (isStandardStream(path))
+        return false;
+    struct stat st{};
+    return ::stat(path.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -130,7 +143,12 @@ WordList readList(const std::string& path)
 {
     warnOfInterruptedSave(path);
     if (!isStandardStream(path))
-        return aboutFile(path, [&] { return WordList::readFile(path); });
+        return aboutFile(path, [&] {
+            ListWithNotes read = readListWithNotes(path);
+            for (const auto& problem : read.problems)
+                noteWhileRunning("warning: " + problem);
+            return std::move(read.list);
+        });
     const std::string bytes = readInput(path);
     kevra::ByteBuffer buffer(bytes.size());
     if (!bytes.empty())
@@ -181,7 +199,22 @@ void writeOutput(const std::string& path, const kevra::WriteBytes& write)
 
 void writeList(const std::string& path, const WordList& list)
 {
-    writeOutput(path, list.toFileBytes().view());
+    if (!keepsNotes(path)) {
+        writeOutput(path, list.toFileBytes().view());
+        return;
+    }
+    warnOfInterruptedSave(path);
+    WordList saved = list; // shares the rows
+    const SavedNotes notes = aboutFile(path, [&] {
+        try {
+            return saveListWithNotes(saved, path);
+        } catch (const NotesIoError& e) {
+            throw FileError(e.what());
+        }
+    });
+    if (notes.dropped)
+        noteWhileRunning(notesPathOf(path) + ": " + std::to_string(notes.dropped)
+                         + " notes dropped, their strings are gone");
 }
 
 } // namespace brixo::lng

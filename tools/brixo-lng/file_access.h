@@ -71,6 +71,9 @@ void readLayout(const std::string& path, kevra::ByteBuffer& bytes, kevra::WordLi
 void writeOutput(const std::string& path, std::string_view bytes);
 // The same with the bytes made while they are written (see kevra::WriteBytes).
 void writeOutput(const std::string& path, const kevra::WriteBytes& write);
+// A list read from a file comes with its notes (problems with them are
+// warnings); one written to a file leaves its notes file beside it, one
+// written to standard output or a device none.
 void writeList(const std::string& path, const WordList& list);
 
 } // namespace brixo::lng

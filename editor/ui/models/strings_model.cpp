@@ -1,6 +1,5 @@
 #include "editor/ui/models/strings_model.h"
 
-#include "editor/document/pretranslated_cells.h"
 #include "editor/document/word_list.h"
 #include "editor/ui/models/cell_problems.h"
 #include "editor/ui/models/cell_spelling.h"
@@ -295,10 +294,10 @@ int StringsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 1 + words_.languageCount();
 }
 
-void StringsModel::setReviewMarks(const PretranslatedCells* marks, const QString& note)
+void StringsModel::setReviewNotes(const QString& pretranslated, const QString& other)
 {
-    reviewMarks_ = marks;
-    reviewNote_ = note;
+    pretranslatedNote_ = pretranslated;
+    reviewNote_ = other;
 }
 
 QVariant StringsModel::data(const QModelIndex& index, int role) const
@@ -311,10 +310,7 @@ QVariant StringsModel::data(const QModelIndex& index, int role) const
     const auto misspelt = [&]() -> const std::vector<QString>& {
         return spelling_ ? spelling_->misspelt(c - 1, words_.native(j), words_.cell(j, c), encoding_) : noWords;
     };
-    const auto toReview = [&] {
-        return c > 0 && reviewMarks_ && !reviewMarks_->empty()
-               && reviewMarks_->marked(words_.row(j), words_.slotOfLanguage(c - 1));
-    };
+    const auto review = [&]() -> const ReviewMark* { return c > 0 ? words_.reviewMark(j, c - 1) : nullptr; };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
@@ -324,10 +320,14 @@ QVariant StringsModel::data(const QModelIndex& index, int role) const
         if (c == 0)
             return text;
         const QString tip = cellToolTip(text, words_.native(j), words_.cell(j, c), encoding_, misspelt());
-        return toReview() ? tip + QLatin1Char('\n') + reviewNote_ : tip;
+        const ReviewMark* mark = review();
+        if (!mark)
+            return tip;
+        return tip + QLatin1Char('\n')
+               + (mark->reason == ReviewReason::Pretranslated ? pretranslatedNote_ : reviewNote_);
     }
     case Qt::BackgroundRole:
-        return toReview() ? QVariant(QColor(255, 236, 170)) : QVariant();
+        return review() ? QVariant(QColor(255, 236, 170)) : QVariant();
     case Qt::EditRole:
         return decodeCell(words_.cell(j, c), encoding_);
     case Qt::DecorationRole:

@@ -15,7 +15,6 @@
 namespace brixo {
 
 class CellSpelling;
-class PretranslatedCells;
 class WordList;
 
 class StringsModel : public QAbstractTableModel {
@@ -34,7 +33,9 @@ public:
     void setNoDictionaryTip(const QString& text) { noDictionaryTip_ = text; }
     // Cells filled by pre-translation and not yet reviewed get a tint and,
     // in their tooltip, `note`.
-    void setReviewMarks(const PretranslatedCells* marks, const QString& note);
+    // What the tool tip of a cell marked for review adds: for a pre-translated
+    // cell, and for one marked otherwise.
+    void setReviewNotes(const QString& pretranslated, const QString& other);
 
     // The whole document changed (load, new, restore).
     void reload();
@@ -94,8 +95,7 @@ private:
     QString nativeHeader_;
     CellSpelling* spelling_ = nullptr;
     QString noDictionaryTip_ = QStringLiteral("No spelling dictionary for this language");
-    const PretranslatedCells* reviewMarks_ = nullptr;
-    QString reviewNote_;
+    QString pretranslatedNote_, reviewNote_;
     RowSelector select_;
     std::optional<ShownRows> shown_;
 };
