@@ -1,5 +1,7 @@
 #include "editor/document/notes/list_with_notes.h"
 
+#include "kevra/core/save_lock.h"
+
 #include "editor/document/notes/list_notes.h"
 #include "editor/document/notes/notes_file.h"
 
@@ -135,9 +137,11 @@ SavedNotes saveListWithNotes(WordList& list, const std::string& path)
     const std::string notesPath = notesPathOf(path);
     const bool hadFile = kevra::fileExists(notesPath);
 
-    // The list first: a kill before the notes leaves the old notes, whose
-    // hash no longer names the list.
-    kevra::writeFileAtomically(path, bytes.view());
+    // The pair under the list's lock: another save of this list waits until
+    // both files are written. The list first: a kill before the notes leaves
+    // the old notes, whose hash no longer names the list.
+    kevra::SaveLock lock(path);
+    kevra::writeFileAtomically(path, bytes.view(), lock);
 
     ListNotes kept = list.listNotes();
     kept.unmatched = 0;

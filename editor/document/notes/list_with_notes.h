@@ -51,7 +51,8 @@ struct SavedNotes {
     bool removed = false; // the list has no notes any more: its notes file is gone
 };
 
-// Writes the list, then its notes: none when it has no notes and had no
+// Writes the list, then its notes, holding the list's save lock for both
+// (kevra/core/save_lock.h): none when it has no notes and had no
 // notes file (a list nobody keeps notes for gets no new file); an existing
 // notes file is rewritten, or removed when no notes are left. A file of
 // that name that is not a notes file is first kept aside as a damaged one
