@@ -237,36 +237,45 @@ namespace {
 // replaceAllCaseless for plain ASCII on both sides, where upper-casing is
 // a-z to A-Z in either encoding and a unit is a byte: no tables of units
 // and offsets to build.
-void replaceAllCaselessAscii(std::string_view text, std::string_view pattern, std::string_view replacement,
-                             std::string& out)
+bool replaceAllCaselessAscii(std::string_view text, std::string_view pattern, std::string_view replacement,
+                             std::string& out, size_t most)
 {
+    const size_t start = out.size();
     size_t from = 0;
     for (size_t i = 0; i + pattern.size() <= text.size();) {
         if (!equalFolded(text.substr(i, pattern.size()), pattern)) {
             ++i;
             continue;
         }
+        if (i - from + replacement.size() > most - (out.size() - start))
+            return false;
         out.append(text, from, i - from).append(replacement);
         i += pattern.size();
         from = i;
     }
+    if (text.size() - from > most - (out.size() - start))
+        return false;
     out.append(text, from);
+    return true;
 }
 
 } // namespace
 
-void replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
-                        TextEncoding encoding, std::string& out)
+bool replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
+                        TextEncoding encoding, std::string& out, size_t most)
 {
-    if (!pattern.empty() && isAscii(text) && isAscii(pattern)) {
-        replaceAllCaselessAscii(text, pattern, replacement, out);
-        return;
-    }
+    if (!pattern.empty() && isAscii(text) && isAscii(pattern))
+        return replaceAllCaselessAscii(text, pattern, replacement, out, most);
+    const size_t start = out.size();
+    // Counted before it is made: see mostReplacedBytes.
+    const auto fits = [&](size_t more) { return more <= most - (out.size() - start); };
     const UpperUnits t = upperUnits(text, encoding);
     const UpperUnits p = upperUnits(pattern, encoding);
     if (p.units.empty()) {
+        if (!fits(text.size()))
+            return false;
         out.append(text);
-        return;
+        return true;
     }
     size_t unit = 0, copiedTo = 0;
     const auto end = t.units.end();
@@ -275,12 +284,17 @@ void replaceAllCaseless(std::string_view text, std::string_view pattern, std::st
         if (hit == end)
             break;
         const size_t first = static_cast<size_t>(hit - t.units.begin());
+        if (!fits(t.offsets[first] - copiedTo + replacement.size()))
+            return false;
         out.append(text, copiedTo, t.offsets[first] - copiedTo);
         out.append(replacement);
         unit = first + p.units.size();
         copiedTo = t.offsets[unit];
     }
+    if (!fits(text.size() - copiedTo))
+        return false;
     out.append(text, copiedTo);
+    return true;
 }
 
 std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,

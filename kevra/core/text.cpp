@@ -38,22 +38,34 @@ bool equalFolded(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
 }
 
-void replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out)
+bool replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out,
+                     size_t most)
 {
+    const size_t start = out.size();
+    // What is appended is counted before it is made: a replacement that
+    // multiplies the text stops at the limit, not when memory runs out.
+    const auto fits = [&](size_t more) { return more <= most - (out.size() - start); };
     if (pattern.empty()) {
+        if (!fits(text.size()))
+            return false;
         out.append(text);
-        return;
+        return true;
     }
     size_t from = 0;
     for (;;) {
         const auto at = text.find(pattern, from);
         if (at == std::string_view::npos)
             break;
+        if (!fits(at - from + replacement.size()))
+            return false;
         out.append(text, from, at - from);
         out.append(replacement);
         from = at + pattern.size();
     }
+    if (!fits(text.size() - from))
+        return false;
     out.append(text, from);
+    return true;
 }
 
 std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement)

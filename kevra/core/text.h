@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,11 +34,23 @@ inline uint64_t foldAsciiWord(uint64_t x)
 }
 bool equalFolded(std::string_view a, std::string_view b);
 
+// The largest text a substring replacement may make of a text of `size`
+// bytes: 16 times the text plus 64 MB. A word list whose translation of a
+// short native string is megabytes long would otherwise multiply a text
+// that holds it many times until memory runs out.
+inline constexpr size_t kMostReplacedBytesBeyond = size_t(64) << 20;
+inline constexpr size_t mostReplacedBytes(size_t size)
+{
+    return size > (SIZE_MAX - kMostReplacedBytesBeyond) / 16 ? SIZE_MAX : 16 * size + kMostReplacedBytesBeyond;
+}
+
 // Every occurrence of `pattern` replaced by `replacement`, scanning left to
 // right without overlaps and without searching inside what was put in. An
 // empty pattern replaces nothing.
 std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement);
-// The same appended to `out`, which must not hold `text`.
-void replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out);
+// The same appended to `out`, which must not hold `text`. False, and only a
+// part appended, when `out` would grow by more than `most` bytes.
+bool replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out,
+                     size_t most = SIZE_MAX);
 
 } // namespace kevra
