@@ -168,6 +168,7 @@ private:
     void reloadWatchedList(bool late);
     void report(const QString& text) const;
 
+    friend class TKevraPrivate;
     std::unique_ptr<TKevraPrivate> d;
 };
 
