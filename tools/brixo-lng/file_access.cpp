@@ -38,6 +38,17 @@ std::string readAll(int fd)
 
 } // namespace
 
+void NamedSink::write(std::string_view bytes)
+{
+    try {
+        sink_.write(bytes);
+    } catch (const FileError&) {
+        throw;
+    } catch (const kevra::IoError& e) {
+        throw FileError(name_ + ": " + e.what());
+    }
+}
+
 void warnOfInterruptedSave(const std::string& path)
 {
     if (isStandardStream(path))
@@ -117,10 +128,14 @@ void writeOutput(const std::string& path, const kevra::WriteBytes& write)
     aboutFile(outputName(path), [&] {
         if (isStandardStream(path)) {
             kevra::FdSink out(STDOUT_FILENO);
-            return write(out);
+            NamedSink named(out, outputName(path));
+            return write(named);
         }
         // Devices, pipes and /dev/stdout are written through, files replaced whole.
-        kevra::writeFileAtomically(path, write);
+        kevra::writeFileAtomically(path, [&](kevra::ByteSink& sink) {
+            NamedSink named(sink, path);
+            write(named);
+        });
     });
 }
 
