@@ -17,6 +17,7 @@ packages=(
   qt6-translations-l10n     # Qt's own qtbase_de.qm: a real catalog for bench_kevra_peers and the import tests
   php-symfony-translation   # the XLIFF 1.2 schema (and xml.xsd) the tests validate exports against
   libhunspell-dev hunspell-de-de hunspell-fr hunspell-es hunspell-en-us   # spelling, and the dictionaries its tests use
+  qemu-user   # the SIMD paths' tests run again on emulated Haswell and Nehalem processors
 )
 
 missing=()
