@@ -240,23 +240,21 @@ namespace {
 bool replaceAllCaselessAscii(std::string_view text, std::string_view pattern, std::string_view replacement,
                              std::string& out, size_t most)
 {
-    const size_t start = out.size();
-    size_t from = 0;
-    for (size_t i = 0; i + pattern.size() <= text.size();) {
-        if (!equalFolded(text.substr(i, pattern.size()), pattern)) {
-            ++i;
-            continue;
-        }
-        if (i - from + replacement.size() > most - (out.size() - start))
-            return false;
-        out.append(text, from, i - from).append(replacement);
-        i += pattern.size();
-        from = i;
-    }
-    if (text.size() - from > most - (out.size() - start))
-        return false;
-    out.append(text, from);
-    return true;
+    return appendWithin(out, most, replacedBound(text.size(), text.size() / pattern.size(), replacement.size()),
+                        [&](auto&& emit) {
+                            size_t from = 0;
+                            for (size_t i = 0; i + pattern.size() <= text.size();) {
+                                if (!equalFolded(text.substr(i, pattern.size()), pattern)) {
+                                    ++i;
+                                    continue;
+                                }
+                                emit(text.substr(from, i - from));
+                                emit(replacement);
+                                i += pattern.size();
+                                from = i;
+                            }
+                            emit(text.substr(from));
+                        });
 }
 
 } // namespace
@@ -266,35 +264,27 @@ bool replaceAllCaseless(std::string_view text, std::string_view pattern, std::st
 {
     if (!pattern.empty() && isAscii(text) && isAscii(pattern))
         return replaceAllCaselessAscii(text, pattern, replacement, out, most);
-    const size_t start = out.size();
-    // Counted before it is made: see mostReplacedBytes.
-    const auto fits = [&](size_t more) { return more <= most - (out.size() - start); };
     const UpperUnits t = upperUnits(text, encoding);
     const UpperUnits p = upperUnits(pattern, encoding);
-    if (p.units.empty()) {
-        if (!fits(text.size()))
-            return false;
-        out.append(text);
-        return true;
-    }
-    size_t unit = 0, copiedTo = 0;
-    const auto end = t.units.end();
-    for (;;) {
-        const auto hit = std::search(t.units.begin() + static_cast<std::ptrdiff_t>(unit), end, p.units.begin(), p.units.end());
-        if (hit == end)
-            break;
-        const size_t first = static_cast<size_t>(hit - t.units.begin());
-        if (!fits(t.offsets[first] - copiedTo + replacement.size()))
-            return false;
-        out.append(text, copiedTo, t.offsets[first] - copiedTo);
-        out.append(replacement);
-        unit = first + p.units.size();
-        copiedTo = t.offsets[unit];
-    }
-    if (!fits(text.size() - copiedTo))
-        return false;
-    out.append(text, copiedTo);
-    return true;
+    if (p.units.empty())
+        return appendWithin(out, most, text.size(), [&](auto&& emit) { emit(text); });
+    return appendWithin(out, most, replacedBound(text.size(), t.units.size() / p.units.size(), replacement.size()),
+                        [&](auto&& emit) {
+                            size_t unit = 0, copiedTo = 0;
+                            const auto end = t.units.end();
+                            for (;;) {
+                                const auto hit = std::search(t.units.begin() + static_cast<std::ptrdiff_t>(unit), end,
+                                                             p.units.begin(), p.units.end());
+                                if (hit == end)
+                                    break;
+                                const size_t first = static_cast<size_t>(hit - t.units.begin());
+                                emit(text.substr(copiedTo, t.offsets[first] - copiedTo));
+                                emit(replacement);
+                                unit = first + p.units.size();
+                                copiedTo = t.offsets[unit];
+                            }
+                            emit(text.substr(copiedTo));
+                        });
 }
 
 std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,

@@ -52,8 +52,8 @@ UpperUnits upperUnits(std::string_view text, TextEncoding encoding);
 // searching inside what was put in.
 std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
                                TextEncoding encoding);
-// The same appended to `out`, which must not hold `text`. False, and only a
-// part appended, when `out` would grow by more than `most` bytes.
+// The same appended to `out`, which must not hold `text`. False, and nothing
+// appended, when `out` would grow by more than `most` bytes.
 bool replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
                         TextEncoding encoding, std::string& out, size_t most = SIZE_MAX);
 

@@ -41,31 +41,19 @@ bool equalFolded(std::string_view a, std::string_view b)
 bool replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out,
                      size_t most)
 {
-    const size_t start = out.size();
-    // What is appended is counted before it is made: a replacement that
-    // multiplies the text stops at the limit, not when memory runs out.
-    const auto fits = [&](size_t more) { return more <= most - (out.size() - start); };
-    if (pattern.empty()) {
-        if (!fits(text.size()))
-            return false;
-        out.append(text);
-        return true;
-    }
-    size_t from = 0;
-    for (;;) {
-        const auto at = text.find(pattern, from);
-        if (at == std::string_view::npos)
-            break;
-        if (!fits(at - from + replacement.size()))
-            return false;
-        out.append(text, from, at - from);
-        out.append(replacement);
-        from = at + pattern.size();
-    }
-    if (!fits(text.size() - from))
-        return false;
-    out.append(text, from);
-    return true;
+    if (pattern.empty())
+        return appendWithin(out, most, text.size(), [&](auto&& emit) { emit(text); });
+    return appendWithin(out, most, replacedBound(text.size(), text.size() / pattern.size(), replacement.size()),
+                        [&](auto&& emit) {
+                            size_t from = 0;
+                            for (auto at = text.find(pattern); at != std::string_view::npos;
+                                 at = text.find(pattern, from)) {
+                                emit(text.substr(from, at - from));
+                                emit(replacement);
+                                from = at + pattern.size();
+                            }
+                            emit(text.substr(from));
+                        });
 }
 
 std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement)

@@ -535,11 +535,8 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
                 storage.clear();
                 const size_t most = mostReplacedBytes(from.size());
                 if (!(options.caseSensitive ? replaceAllExact(from, native, translation, storage, most)
-                                            : replaceAllCaseless(from, native, translation, encoding(), storage, most))) {
-                    storage.clear();
-                    storage.shrink_to_fit(); // the thread's storage keeps no part of it
+                                            : replaceAllCaseless(from, native, translation, encoding(), storage, most)))
                     throw TranslationTooLarge();
-                }
                 result = storage;
                 return true;
             }
