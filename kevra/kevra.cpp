@@ -216,12 +216,18 @@ void TKevra::TranslateTStrings(QStringList& list, int source) const
     constexpr qsizetype kSlotAhead = 8, kTextsAhead = 4;
     const qsizetype count = list.size();
     const kevra::TranslateOptions options{d->FFilterSymbols, d->FCaseSensitive, d->FSearchSubStrings};
-    for (qsizetype i = -kSlotAhead; i < count; ++i) {
-        if (i + kSlotAhead < count)
-            kevra::prefetchTranslation(d->table, list.at(i + kSlotAhead), source, d->FLanguage, options, false);
-        if (i + kTextsAhead >= 0 && i + kTextsAhead < count)
-            kevra::prefetchTranslation(d->table, list.at(i + kTextsAhead), source, d->FLanguage, options, true);
-        if (i >= 0)
-            Translate(list[i], source, list[i]); // into the line's own room where it has enough
+    try {
+        for (qsizetype i = -kSlotAhead; i < count; ++i) {
+            // (A prefetch may build the index: it can find no memory too.)
+            if (i + kSlotAhead < count)
+                kevra::prefetchTranslation(d->table, list.at(i + kSlotAhead), source, d->FLanguage, options, false);
+            if (i + kTextsAhead >= 0 && i + kTextsAhead < count)
+                kevra::prefetchTranslation(d->table, list.at(i + kTextsAhead), source, d->FLanguage, options, true);
+            if (i >= 0)
+                Translate(list[i], source, list[i]); // into the line's own room where it has enough
+        }
+    } catch (const std::exception& e) {
+        // The lines from here on stay as they were.
+        d->reportTranslateFailure(*this, e);
     }
 }
