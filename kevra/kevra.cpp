@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMetaMethod>
 
+#include <new>
+
 TKevra::TKevra(QObject* owner) : QObject(owner), d(std::make_unique<TKevraPrivate>())
 {
     SetLanguage(0);
@@ -52,11 +54,7 @@ void TKevra::setMessageHandler(MessageHandler handler)
 bool TKevra::SetLanguage(int value)
 {
     if (value < 0 || value > LanguageCount()) {
-        const QString text = QStringLiteral("Invalid language!");
-        if (d->messageHandler)
-            d->messageHandler(text);
-        else
-            kevra::showDefaultMessage(this, text);
+        d->report(*this, QStringLiteral("Invalid language!"));
         return false;
     }
     const bool changed = d->FLanguage != value;
@@ -78,17 +76,21 @@ bool TKevra::LoadLanguageList(const QString& fileName)
 {
     // Only a missing file is reported: one that cannot be read, or that ends
     // inside its header, leaves the table in use as it was.
-    const auto outcome = kevra::loadLanguageList(QFile::encodeName(fileName).toStdString(), d->table,
-                                                 {.mayMap = !d->autoReload});
-    if (outcome.status == kevra::LoadResult::NotFound) {
-        const QString text = QStringLiteral("Couldn't find the file: ") + fileName;
-        if (d->messageHandler)
-            d->messageHandler(text);
-        else
-            kevra::showDefaultMessage(this, text);
+    kevra::LoadResult outcome;
+    try {
+        outcome = kevra::loadLanguageList(QFile::encodeName(fileName).toStdString(), d->table,
+                                          {.mayMap = !d->autoReload});
+    } catch (const std::exception& e) {
+        // No memory for the list: the table in use stays (a load changes it
+        // only once everything is made).
+        d->report(*this, QStringLiteral("Couldn't load the file: %1 (%2)").arg(fileName, kevra::failureReason(e)));
+        return false;
     }
+    if (outcome.status == kevra::LoadResult::NotFound)
+        d->report(*this, QStringLiteral("Couldn't find the file: ") + fileName);
     const bool loaded = outcome.status == kevra::LoadResult::Loaded;
     if (loaded) {
+        d->translateFailureReported.store(false, std::memory_order_relaxed);
         listLoaded(fileName);
         Q_EMIT languageListLoaded();
     }
@@ -117,7 +119,12 @@ QString TKevra::encodingName() const
 
 void TKevra::SetMissingTextsFile(const QString& fileName)
 {
-    d->missing.setFile(fileName);
+    try {
+        d->missing.setFile(fileName);
+    } catch (const std::exception& e) {
+        d->missing.setFile({});
+        d->report(*this, QStringLiteral("Couldn't read the file: %1 (%2)").arg(fileName, kevra::failureReason(e)));
+    }
 }
 
 QString TKevra::MissingTextsFile() const
@@ -125,21 +132,65 @@ QString TKevra::MissingTextsFile() const
     return d->missing.file();
 }
 
-void TKevra::Translate(const QString& text, int source, QString& result) const
+void TKevraPrivate::report(const TKevra& q, const QString& text) const
 {
-    const bool found = kevra::translateText(d->table, text, source, d->FLanguage,
-                                            {d->FFilterSymbols, d->FCaseSensitive, d->FSearchSubStrings}, result);
+    if (messageHandler)
+        messageHandler(text);
+    else
+        kevra::showDefaultMessage(&q, text);
+}
+
+void TKevraPrivate::reportTranslateFailure(const TKevra& q, const std::exception& failure)
+{
+    if (translateFailureReported.exchange(true, std::memory_order_relaxed))
+        return;
+    try {
+        report(q, QStringLiteral("Couldn't translate a text with the word list %1: %2. The text is left as it was.")
+                      .arg(loadedFile, kevra::failureReason(failure)));
+    } catch (const std::exception&) {
+        // No memory even for the message: the text stays as it was all the same.
+    }
+}
+
+void TKevraPrivate::translateOrThrow(const TKevra& q, const QString& text, int source, QString& result)
+{
+    const bool found = kevra::translateText(table, text, source, FLanguage,
+                                            {FFilterSymbols, FCaseSensitive, FSearchSubStrings}, result);
     if (found || source != 0)
         return;
     // Only native texts are missing from the word list: the import takes
     // every line as a native string.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&TKevra::untranslated);
-    if (d->missing.file().isEmpty()
-        && !(d->untranslatedConnected.load(std::memory_order_relaxed) && isSignalConnected(signal)))
+    if (missing.file().isEmpty() && !(untranslatedConnected.load(std::memory_order_relaxed) && q.isSignalConnected(signal)))
         return;
-    const QString filtered = d->FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text;
-    if (!filtered.isEmpty() && d->missing.take(filtered, d->encoding()))
-        Q_EMIT untranslated(filtered);
+    const QString filtered = FFilterSymbols ? QString(text).remove(QLatin1Char('&')) : text;
+    if (!filtered.isEmpty() && missing.take(filtered, encoding()))
+        Q_EMIT q.untranslated(filtered);
+}
+
+namespace kevra {
+
+QString failureReason(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return QStringLiteral("out of memory");
+    return QString::fromLocal8Bit(failure.what());
+}
+
+} // namespace kevra
+
+void TKevra::Translate(const QString& text, int source, QString& result) const
+{
+    try {
+        d->translateOrThrow(*this, text, source, result);
+    } catch (const std::exception& e) {
+        // A translation too large for memory (a word list whose cell is
+        // megabytes long, met many times in the text) must not end the
+        // program: the text stays as it was.
+        if (&result != &text)
+            result = text;
+        d->reportTranslateFailure(*this, e);
+    }
 }
 
 void TKevra::connectNotify(const QMetaMethod& signal)
@@ -165,12 +216,18 @@ void TKevra::TranslateTStrings(QStringList& list, int source) const
     constexpr qsizetype kSlotAhead = 8, kTextsAhead = 4;
     const qsizetype count = list.size();
     const kevra::TranslateOptions options{d->FFilterSymbols, d->FCaseSensitive, d->FSearchSubStrings};
-    for (qsizetype i = -kSlotAhead; i < count; ++i) {
-        if (i + kSlotAhead < count)
-            kevra::prefetchTranslation(d->table, list.at(i + kSlotAhead), source, d->FLanguage, options, false);
-        if (i + kTextsAhead >= 0 && i + kTextsAhead < count)
-            kevra::prefetchTranslation(d->table, list.at(i + kTextsAhead), source, d->FLanguage, options, true);
-        if (i >= 0)
-            Translate(list[i], source, list[i]); // into the line's own room where it has enough
+    try {
+        for (qsizetype i = -kSlotAhead; i < count; ++i) {
+            // (A prefetch may build the index: it can find no memory too.)
+            if (i + kSlotAhead < count)
+                kevra::prefetchTranslation(d->table, list.at(i + kSlotAhead), source, d->FLanguage, options, false);
+            if (i + kTextsAhead >= 0 && i + kTextsAhead < count)
+                kevra::prefetchTranslation(d->table, list.at(i + kTextsAhead), source, d->FLanguage, options, true);
+            if (i >= 0)
+                Translate(list[i], source, list[i]); // into the line's own room where it has enough
+        }
+    } catch (const std::exception& e) {
+        // The lines from here on stay as they were.
+        d->reportTranslateFailure(*this, e);
     }
 }

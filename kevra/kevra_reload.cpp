@@ -80,10 +80,7 @@ void TKevra::languageChosen(bool changed)
 
 void TKevra::report(const QString& text) const
 {
-    if (d->messageHandler)
-        d->messageHandler(text);
-    else
-        kevra::showDefaultMessage(this, text);
+    d->report(*this, text);
 }
 
 void TKevra::reloadWatchedList(bool late)
@@ -100,7 +97,14 @@ void TKevra::reloadWatchedList(bool late)
     const bool hadLanguage = s.lost || (d->FLanguage >= 1 && d->FLanguage <= LanguageCount());
     const QString wanted = s.lost ? s.lostLanguage : LanguageName(d->FLanguage);
 
-    const auto outcome = kevra::loadLanguageList(path, d->table, {.mayMap = false, .wholeRowsOnly = true});
+    kevra::LoadResult outcome;
+    try {
+        outcome = kevra::loadLanguageList(path, d->table, {.mayMap = false, .wholeRowsOnly = true});
+    } catch (const std::exception& e) {
+        // No memory for the new list: the one in use stays.
+        report(QStringLiteral("Couldn't reload the file: %1 (%2)").arg(s.path(), kevra::failureReason(e)));
+        return;
+    }
     if (outcome.status != kevra::LoadResult::Loaded) {
         if (!s.failedShouldReport(late))
             return;
@@ -112,6 +116,7 @@ void TKevra::reloadWatchedList(bool late)
         return;
     }
     s.loaded(stamp);
+    d->translateFailureReported.store(false, std::memory_order_relaxed);
 #ifdef __GLIBC__
     // The old table went at once, tens of MB for a large list; glibc keeps
     // freed memory below the thresholds that such blocks raise, so a program

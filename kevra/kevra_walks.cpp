@@ -13,30 +13,66 @@
 #include <QFile>
 #include <QPointer>
 
-void TKevra::TranslateStrs(QObject* component, int source) const
+#include <exception>
+#include <vector>
+
+namespace {
+
+// The values one walk wrote, so that a walk that fails (a text whose
+// translation finds no memory, or is too large) puts them all back: the
+// program never keeps a window half in one language and half in another.
+class WalkWrites {
+public:
+    void wrote(QObject* object, const QMetaProperty& property, const QString& before)
+    {
+        writes_.push_back({object, property, before});
+    }
+    void undo() noexcept
+    {
+        for (auto w = writes_.rbegin(); w != writes_.rend(); ++w) {
+            try {
+                if (w->object)
+                    w->property.write(w->object, w->before);
+            } catch (const std::exception&) {
+                // No memory to put this one back: the others still are.
+            }
+        }
+        writes_.clear();
+    }
+
+private:
+    struct Write {
+        QPointer<QObject> object;
+        QMetaProperty property;
+        QString before;
+    };
+    std::vector<Write> writes_;
+};
+
+void translateStrs(const TKevra& q, TKevraPrivate& d, QObject* component, int source, WalkWrites& writes)
 {
-    if (!component)
-        return;
     for (const QMetaProperty& p : kevra::translatableProperties(component)) {
         const QString value = p.read(component).toString();
-        const QString translated = Translate(value, source);
+        QString translated;
+        d.translateOrThrow(q, value, source, translated);
         // Rewriting an unchanged value is not harmless in Qt (an edit box
         // loses its cursor and undo history), so only changes are written.
-        if (translated != value)
+        if (translated != value) {
+            writes.wrote(component, p, value);
             p.write(component, translated);
+        }
         // With AutoReload on: what it held and holds now, for Retranslate().
         // An empty text translates to nothing, whatever the list.
-        if (d->autoReload && !value.isEmpty())
-            d->autoReload->memory.remember(component, p, source, value,
-                                           translated != value ? p.read(component).toString() : value);
+        if (d.autoReload && !value.isEmpty())
+            d.autoReload->memory.remember(component, p, source, value,
+                                          translated != value ? p.read(component).toString() : value);
     }
 }
 
-void TKevra::TranslateComponent(QObject* component, bool recursive, int source) const
+void translateComponent(const TKevra& q, TKevraPrivate& d, QObject* component, bool recursive, int source,
+                        WalkWrites& writes)
 {
-    if (!component)
-        return;
-    TranslateStrs(component, source);
+    translateStrs(q, d, component, source, writes);
     if (component->objectName().isEmpty())
         return;
     // The children as they were when the walk came here; one deleted on the
@@ -48,9 +84,37 @@ void TKevra::TranslateComponent(QObject* component, bool recursive, int source) 
         if (!child)
             continue;
         if (recursive && !child->children().isEmpty())
-            TranslateComponent(child, true, source);
+            translateComponent(q, d, child, true, source, writes);
         else
-            TranslateStrs(child, source);
+            translateStrs(q, d, child, source, writes);
+    }
+}
+
+} // namespace
+
+void TKevra::TranslateStrs(QObject* component, int source) const
+{
+    if (!component)
+        return;
+    WalkWrites writes;
+    try {
+        translateStrs(*this, *d, component, source, writes);
+    } catch (const std::exception& e) {
+        writes.undo();
+        d->reportTranslateFailure(*this, e);
+    }
+}
+
+void TKevra::TranslateComponent(QObject* component, bool recursive, int source) const
+{
+    if (!component)
+        return;
+    WalkWrites writes;
+    try {
+        translateComponent(*this, *d, component, recursive, source, writes);
+    } catch (const std::exception& e) {
+        writes.undo();
+        d->reportTranslateFailure(*this, e);
     }
 }
 
@@ -80,12 +144,18 @@ void TKevra::WriteStringsToFile(const QString& fileName, QObject* component, boo
 {
     if (!component)
         return;
-    std::string text;
-    kevra::writeComponentStrings(component, recursive, d->encoding(), d->FFilterSymbols, text);
-    // Reports nothing; written whole or not at all, so a failure never
-    // leaves half a file in place of the old one.
+    // Written whole or not at all, so a failure never leaves half a file in
+    // place of the old one. A file that cannot be written is passed over in
+    // silence; no memory for the texts is reported.
     try {
+        std::string text;
+        kevra::writeComponentStrings(component, recursive, d->encoding(), d->FFilterSymbols, text);
         kevra::writeFileAtomically(QFile::encodeName(fileName).toStdString(), text);
     } catch (const kevra::IoError&) {
+    } catch (const std::exception& e) {
+        try {
+            d->report(*this, QStringLiteral("Couldn't write the file: %1 (%2)").arg(fileName, kevra::failureReason(e)));
+        } catch (const std::exception&) {
+        }
     }
 }

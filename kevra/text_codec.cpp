@@ -1,5 +1,7 @@
 #include "kevra/text_codec.h"
 
+#include "kevra/core/cpu_features.h"
+
 #include <QList>
 #include <QStringEncoder>
 
@@ -123,7 +125,8 @@ char16_t* widenUtf8(const unsigned char* in, const unsigned char* end, char16_t*
 // bytes squeezed out. Stops, on a character's start, before a step that
 // holds a longer character or bytes that are not UTF-8 (widenUtf8 goes on
 // from there); `in` and `out` are moved past what it decoded.
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi2"))) void
+#define KEVRA_TWO_BYTE_WIDENING_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi2,bmi2"
+__attribute__((target(KEVRA_TWO_BYTE_WIDENING_TARGET))) void
 widenTwoByteUtf8(const unsigned char*& in, const unsigned char* end, char16_t*& out)
 {
     const __m256i top2 = _mm256_set1_epi8(static_cast<char>(0xC0)), top3 = _mm256_set1_epi8(static_cast<char>(0xE0));
@@ -163,13 +166,7 @@ widenTwoByteUtf8(const unsigned char*& in, const unsigned char* end, char16_t*& 
     }
 }
 
-bool haveTwoByteWidening()
-{
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-                               && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2")
-                               && __builtin_cpu_supports("bmi2");
-    return available;
-}
+constexpr CpuTarget kTwoByteWidening(KEVRA_TWO_BYTE_WIDENING_TARGET);
 #endif
 
 } // namespace
@@ -209,7 +206,7 @@ void decodeTextInto(std::string_view bytes, TextEncoding encoding, QString& text
     const unsigned char* next = in + from;
     char16_t* to = out + ascii;
 #ifdef KEVRA_WIDEN_AVX512
-    if (haveTwoByteWidening())
+    if (kTwoByteWidening.available())
         widenTwoByteUtf8(next, in + size, to);
 #endif
     if (const char16_t* end = widenUtf8(next, in + size, to))

@@ -20,6 +20,7 @@ packages=(
   translate-toolkit         # po2xliff and xliff2po: the import and export tests read and write with them
   php-symfony-translation   # the XLIFF 1.2 schema (and xml.xsd) the tests validate exports against
   libhunspell-dev hunspell-de-de hunspell-fr hunspell-es hunspell-en-us   # spelling, and the dictionaries its tests use
+  qemu-user   # the SIMD paths' tests run again on emulated Haswell and Nehalem processors
 )
 
 missing=()

@@ -39,8 +39,19 @@ class KEVRA_EXPORT TKevra : public QObject {
     Q_PROPERTY(bool AutoReload READ AutoReload WRITE SetAutoReload NOTIFY autoReloadChanged)
 
 public:
-    // Receives the component's two messages ("Couldn't find the file: ..."
-    // and "Invalid language!").
+    // Receives the component's messages ("Couldn't find the file: ...",
+    // "Invalid language!", and those of the failures below).
+    //
+    // No exception leaves the component. A substring replacement may make at
+    // most 16 times its text plus 64 MB (a word list whose translation of a
+    // short native string is megabytes long would otherwise multiply a text
+    // that holds it until memory runs out); a larger one, or one that finds
+    // no memory, leaves the text as it was and is reported once until the
+    // next load: "Couldn't translate a text with the word list PATH: ...".
+    // TranslateStrs and TranslateComponent then put back every value the
+    // walk had written; WriteStringsToFile with no memory for its texts keeps
+    // the old file; LoadLanguageList with no memory for the list keeps the
+    // table in use. Each says so here.
     using MessageHandler = std::function<void(const QString& text)>;
 
     explicit TKevra(QObject* owner = nullptr);
@@ -168,6 +179,7 @@ private:
     void reloadWatchedList(bool late);
     void report(const QString& text) const;
 
+    friend class TKevraPrivate;
     std::unique_ptr<TKevraPrivate> d;
 };
 

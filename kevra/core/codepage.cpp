@@ -237,50 +237,54 @@ namespace {
 // replaceAllCaseless for plain ASCII on both sides, where upper-casing is
 // a-z to A-Z in either encoding and a unit is a byte: no tables of units
 // and offsets to build.
-void replaceAllCaselessAscii(std::string_view text, std::string_view pattern, std::string_view replacement,
-                             std::string& out)
+bool replaceAllCaselessAscii(std::string_view text, std::string_view pattern, std::string_view replacement,
+                             std::string& out, size_t most)
 {
-    size_t from = 0;
-    for (size_t i = 0; i + pattern.size() <= text.size();) {
-        if (!equalFolded(text.substr(i, pattern.size()), pattern)) {
-            ++i;
-            continue;
-        }
-        out.append(text, from, i - from).append(replacement);
-        i += pattern.size();
-        from = i;
-    }
-    out.append(text, from);
+    return appendWithin(out, most, replacedBound(text.size(), text.size() / pattern.size(), replacement.size()),
+                        [&](auto&& emit) {
+                            size_t from = 0;
+                            for (size_t i = 0; i + pattern.size() <= text.size();) {
+                                if (!equalFolded(text.substr(i, pattern.size()), pattern)) {
+                                    ++i;
+                                    continue;
+                                }
+                                emit(text.substr(from, i - from));
+                                emit(replacement);
+                                i += pattern.size();
+                                from = i;
+                            }
+                            emit(text.substr(from));
+                        });
 }
 
 } // namespace
 
-void replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
-                        TextEncoding encoding, std::string& out)
+bool replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
+                        TextEncoding encoding, std::string& out, size_t most)
 {
-    if (!pattern.empty() && isAscii(text) && isAscii(pattern)) {
-        replaceAllCaselessAscii(text, pattern, replacement, out);
-        return;
-    }
+    if (!pattern.empty() && isAscii(text) && isAscii(pattern))
+        return replaceAllCaselessAscii(text, pattern, replacement, out, most);
     const UpperUnits t = upperUnits(text, encoding);
     const UpperUnits p = upperUnits(pattern, encoding);
-    if (p.units.empty()) {
-        out.append(text);
-        return;
-    }
-    size_t unit = 0, copiedTo = 0;
-    const auto end = t.units.end();
-    for (;;) {
-        const auto hit = std::search(t.units.begin() + static_cast<std::ptrdiff_t>(unit), end, p.units.begin(), p.units.end());
-        if (hit == end)
-            break;
-        const size_t first = static_cast<size_t>(hit - t.units.begin());
-        out.append(text, copiedTo, t.offsets[first] - copiedTo);
-        out.append(replacement);
-        unit = first + p.units.size();
-        copiedTo = t.offsets[unit];
-    }
-    out.append(text, copiedTo);
+    if (p.units.empty())
+        return appendWithin(out, most, text.size(), [&](auto&& emit) { emit(text); });
+    return appendWithin(out, most, replacedBound(text.size(), t.units.size() / p.units.size(), replacement.size()),
+                        [&](auto&& emit) {
+                            size_t unit = 0, copiedTo = 0;
+                            const auto end = t.units.end();
+                            for (;;) {
+                                const auto hit = std::search(t.units.begin() + static_cast<std::ptrdiff_t>(unit), end,
+                                                             p.units.begin(), p.units.end());
+                                if (hit == end)
+                                    break;
+                                const size_t first = static_cast<size_t>(hit - t.units.begin());
+                                emit(text.substr(copiedTo, t.offsets[first] - copiedTo));
+                                emit(replacement);
+                                unit = first + p.units.size();
+                                copiedTo = t.offsets[unit];
+                            }
+                            emit(text.substr(copiedTo));
+                        });
 }
 
 std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,9 @@ UpperUnits upperUnits(std::string_view text, TextEncoding encoding);
 // searching inside what was put in.
 std::string replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
                                TextEncoding encoding);
-// The same appended to `out`, which must not hold `text`.
-void replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
-                        TextEncoding encoding, std::string& out);
+// The same appended to `out`, which must not hold `text`. False, and nothing
+// appended, when `out` would grow by more than `most` bytes.
+bool replaceAllCaseless(std::string_view text, std::string_view pattern, std::string_view replacement,
+                        TextEncoding encoding, std::string& out, size_t most = SIZE_MAX);
 
 } // namespace kevra

@@ -38,22 +38,22 @@ bool equalFolded(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldAscii(x) == foldAscii(y); });
 }
 
-void replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out)
+bool replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out,
+                     size_t most)
 {
-    if (pattern.empty()) {
-        out.append(text);
-        return;
-    }
-    size_t from = 0;
-    for (;;) {
-        const auto at = text.find(pattern, from);
-        if (at == std::string_view::npos)
-            break;
-        out.append(text, from, at - from);
-        out.append(replacement);
-        from = at + pattern.size();
-    }
-    out.append(text, from);
+    if (pattern.empty())
+        return appendWithin(out, most, text.size(), [&](auto&& emit) { emit(text); });
+    return appendWithin(out, most, replacedBound(text.size(), text.size() / pattern.size(), replacement.size()),
+                        [&](auto&& emit) {
+                            size_t from = 0;
+                            for (auto at = text.find(pattern); at != std::string_view::npos;
+                                 at = text.find(pattern, from)) {
+                                emit(text.substr(from, at - from));
+                                emit(replacement);
+                                from = at + pattern.size();
+                            }
+                            emit(text.substr(from));
+                        });
 }
 
 std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,11 +34,48 @@ inline uint64_t foldAsciiWord(uint64_t x)
 }
 bool equalFolded(std::string_view a, std::string_view b);
 
+// The largest text a substring replacement may make of a text of `size`
+// bytes: 16 times the text plus 64 MB. A word list whose translation of a
+// short native string is megabytes long would otherwise multiply a text
+// that holds it many times until memory runs out.
+inline constexpr size_t kMostReplacedBytesBeyond = size_t(64) << 20;
+inline constexpr size_t mostReplacedBytes(size_t size)
+{
+    return size > (SIZE_MAX - kMostReplacedBytesBeyond) / 16 ? SIZE_MAX : 16 * size + kMostReplacedBytesBeyond;
+}
+
+// Appends to `out` the pieces `forEachPiece(emit)` hands to `emit` (each a
+// std::string_view), unless together they are more than `most` bytes: then
+// appends nothing and returns false. `bound` is at least their size; only a
+// result that may pass the limit is measured first (a second pass), so that
+// a refused one takes no memory.
+template <typename ForEachPiece>
+bool appendWithin(std::string& out, size_t most, size_t bound, const ForEachPiece& forEachPiece)
+{
+    if (bound > most) {
+        size_t size = 0;
+        forEachPiece([&](std::string_view piece) { size += piece.size(); });
+        if (size > most)
+            return false;
+        out.reserve(out.size() + size);
+    }
+    forEachPiece([&](std::string_view piece) { out.append(piece); });
+    return true;
+}
+// The most bytes a text can become when at most `hits` pieces of it are
+// each replaced by `replacement` bytes.
+inline size_t replacedBound(size_t textSize, size_t hits, size_t replacement)
+{
+    return replacement != 0 && hits > (SIZE_MAX - textSize) / replacement ? SIZE_MAX : textSize + hits * replacement;
+}
+
 // Every occurrence of `pattern` replaced by `replacement`, scanning left to
 // right without overlaps and without searching inside what was put in. An
 // empty pattern replaces nothing.
 std::string replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement);
-// The same appended to `out`, which must not hold `text`.
-void replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out);
+// The same appended to `out`, which must not hold `text`. False, and nothing
+// appended, when `out` would grow by more than `most` bytes.
+bool replaceAllExact(std::string_view text, std::string_view pattern, std::string_view replacement, std::string& out,
+                     size_t most = SIZE_MAX);
 
 } // namespace kevra

@@ -354,21 +354,30 @@ struct TranslationTable::WholeTextIndexes {
     std::unique_ptr<Lazy<WholeTextIndex>[]> byTarget;
 };
 
+TranslationTooLarge::TranslationTooLarge()
+    : std::length_error("the translation would be larger than 16 times the text plus 64 MB")
+{
+}
+
 TranslationTable::TranslationTable() = default;
 TranslationTable::~TranslationTable() = default;
 
 void TranslationTable::reset(ByteBuffer bytes, std::vector<std::string> languages, size_t cellCount, bool utf8)
 {
+    // Made before anything changes: a table that finds no memory for them
+    // stays the one it was, never new bytes under the old indexes.
+    const size_t kinds = 2 * (languages.size() + 1);
+    auto wholeTextIndexes = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
+    auto substringIndexes = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
     encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     bytes_ = std::move(bytes);
     layout_.languages = std::move(languages);
     cellsPerRow_ = layout_.cellsPerRow();
     FLanguageCount = static_cast<int>(layout_.languages.size());
     FStringCount = static_cast<int>(cellCount / cellsPerRow_);
-    const size_t kinds = 2 * cellsPerRow_;
-    wholeTextIndexes_ = std::make_unique<Lazy<WholeTextIndexes>[]>(kinds);
+    wholeTextIndexes_ = std::move(wholeTextIndexes);
     nativeKeys_.reset();
-    substringIndexes_ = std::make_unique<Lazy<SubstringIndex>[]>(kinds);
+    substringIndexes_ = std::move(substringIndexes);
     scansLeft_.store(0, std::memory_order_relaxed);
 }
 
@@ -524,10 +533,10 @@ bool TranslationTable::lookup(std::string_view text, int source, int target, con
                 if (!filtered.empty() && within(filtered.data()))
                     from = copied = filtered;
                 storage.clear();
-                if (options.caseSensitive)
-                    replaceAllExact(from, native, translation, storage);
-                else
-                    replaceAllCaseless(from, native, translation, encoding(), storage);
+                const size_t most = mostReplacedBytes(from.size());
+                if (!(options.caseSensitive ? replaceAllExact(from, native, translation, storage, most)
+                                            : replaceAllCaseless(from, native, translation, encoding(), storage, most)))
+                    throw TranslationTooLarge();
                 result = storage;
                 return true;
             }

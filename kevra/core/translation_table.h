@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,15 @@ namespace kevra {
 class SubstringIndex;
 struct LoadResult;
 struct LoadOptions;
+
+// What lookup() and Translate() throw when a substring replacement would be
+// larger than mostReplacedBytes (text.h) of the text: a translation of a short
+// native string that is megabytes long would multiply the text each time it
+// holds that string.
+class TranslationTooLarge : public std::length_error {
+public:
+    TranslationTooLarge();
+};
 
 struct TranslateOptions {
     bool filterSymbols = false;
@@ -80,7 +90,8 @@ public:
     // sets `result` to the translation. A whole-text match views the table's
     // bytes (valid until the next load), a substring replacement views
     // `storage`; with no match `result` is `text` itself, or empty when the
-    // filtered text is empty.
+    // filtered text is empty. Throws TranslationTooLarge (and std::bad_alloc,
+    // as any allocation) and then leaves `result` as it was.
     bool lookup(std::string_view text, int source, int target, const TranslateOptions& options,
                 std::string_view& result, std::string& storage) const;
 

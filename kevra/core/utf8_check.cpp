@@ -1,11 +1,14 @@
 #include "kevra/core/utf8_check.h"
 
+#include "kevra/core/cpu_features.h"
+
 #include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define KEVRA_UTF8_AVX2 1
+#define KEVRA_UTF8_AVX2_TARGET "avx2"
 #endif
 
 namespace kevra {
@@ -55,14 +58,14 @@ inline __m128i tableOf(const Table& t)
 
 #define KEVRA_TABLE32(t) _mm256_broadcastsi128_si256(tableOf(t))
 
-__attribute__((target("avx2"))) inline __m256i nibbleHigh(__m256i x)
+__attribute__((target(KEVRA_UTF8_AVX2_TARGET))) inline __m256i nibbleHigh(__m256i x)
 {
     return _mm256_and_si256(_mm256_srli_epi16(x, 4), _mm256_set1_epi8(0x0F));
 }
 
 // The byte `n` places before each one, across the two blocks.
 template <int N>
-__attribute__((target("avx2"))) inline __m256i before(__m256i input, __m256i previous)
+__attribute__((target(KEVRA_UTF8_AVX2_TARGET))) inline __m256i before(__m256i input, __m256i previous)
 {
     return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
 }
@@ -72,12 +75,12 @@ struct Avx2Checker {
     __m256i previous;
     __m256i incomplete; // bytes at the end of `previous` that wait for more
 
-    __attribute__((target("avx2"))) Avx2Checker()
+    __attribute__((target(KEVRA_UTF8_AVX2_TARGET))) Avx2Checker()
         : error(_mm256_setzero_si256()), previous(_mm256_setzero_si256()), incomplete(_mm256_setzero_si256())
     {
     }
 
-    __attribute__((target("avx2"))) void block(__m256i input)
+    __attribute__((target(KEVRA_UTF8_AVX2_TARGET))) void block(__m256i input)
     {
         if (_mm256_movemask_epi8(input) == 0) {
             // ASCII: only a sequence left open before it is an error.
@@ -113,14 +116,14 @@ struct Avx2Checker {
         previous = input;
     }
 
-    __attribute__((target("avx2"))) bool valid()
+    __attribute__((target(KEVRA_UTF8_AVX2_TARGET))) bool valid()
     {
         const __m256i all = _mm256_or_si256(error, incomplete);
         return _mm256_testz_si256(all, all);
     }
 };
 
-__attribute__((target("avx2"))) bool checkAvx2(const unsigned char* p, size_t n)
+__attribute__((target(KEVRA_UTF8_AVX2_TARGET))) bool checkAvx2(const unsigned char* p, size_t n)
 {
     Avx2Checker checker;
     size_t i = 0;
@@ -254,34 +257,21 @@ __attribute__((target(KEVRA_UTF8_AVX512_TARGET))) bool checkAvx512(const unsigne
     return checker.valid();
 }
 
-Utf8CheckWidth checkWidth = Utf8CheckWidth::Widest;
-
-bool avx512Available()
-{
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-                               && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")
-                               && __builtin_cpu_supports("bmi2");
-    return available;
-}
+constexpr CpuTarget kAvx2(KEVRA_UTF8_AVX2_TARGET);
+constexpr CpuTarget kAvx512(KEVRA_UTF8_AVX512_TARGET);
 
 } // namespace
 
 bool wideUtf8CheckAvailable()
 {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
+    return kAvx2.available();
 }
 
 bool isValidUtf8Wide(const unsigned char* p, size_t n)
 {
-    if (checkWidth == Utf8CheckWidth::Widest && avx512Available())
+    if (kAvx512.available())
         return checkAvx512(p, n);
     return checkAvx2(p, n);
-}
-
-void setUtf8CheckWidthForTesting(Utf8CheckWidth width)
-{
-    checkWidth = width;
 }
 
 #else
@@ -290,8 +280,6 @@ bool wideUtf8CheckAvailable()
 {
     return false;
 }
-
-void setUtf8CheckWidthForTesting(Utf8CheckWidth) {}
 
 bool isValidUtf8Wide(const unsigned char*, size_t)
 {

@@ -10,12 +10,8 @@ namespace kevra {
 // The caller's isValidUtf8 passes long texts here.
 bool isValidUtf8Wide(const unsigned char* p, size_t n);
 
-// Whether isValidUtf8Wide can run here (AVX2); without it, callers check byte by byte.
+// Whether isValidUtf8Wide can run here (AVX2); without it, callers check byte
+// by byte. Tests choose the path with limitCpuForTesting (cpu_features.h).
 bool wideUtf8CheckAvailable();
-
-// isValidUtf8Wide takes 64 bytes a step where the processor has AVX-512; a
-// test may ask for the 32-byte steps that other processors take.
-enum class Utf8CheckWidth { Widest, Avx2 };
-void setUtf8CheckWidthForTesting(Utf8CheckWidth width);
 
 } // namespace kevra

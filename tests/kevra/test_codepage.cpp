@@ -1,5 +1,6 @@
 #include "kevra/core/codepage.h"
 #include "kevra/core/utf8_check.h"
+#include "support/cpu_models.h"
 
 #include <gtest/gtest.h>
 
@@ -84,15 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validity,
                                          Utf8Case{"eight ok" "\xE9" "eight ok", false},
                                          Utf8Case{"\x80", false}));
 
-// Run once per width of step the wide check can take: the widest this
-// processor has, and the narrower one of others.
-class Utf8CheckWidths : public testing::TestWithParam<Utf8CheckWidth> {
-protected:
-    void SetUp() override { setUtf8CheckWidthForTesting(GetParam()); }
-    void TearDown() override { setUtf8CheckWidthForTesting(Utf8CheckWidth::Widest); }
-};
-INSTANTIATE_TEST_SUITE_P(Utf8Validity, Utf8CheckWidths,
-                         testing::Values(Utf8CheckWidth::Widest, Utf8CheckWidth::Avx2));
+// Run once per path the check can take: 64 bytes a step where this
+// processor has AVX-512, 32 with AVX2 (Haswell), byte by byte without
+// (Nehalem, Baseline).
+class Utf8CheckWidths : public OnEachCpuModel {};
+INSTANTIATE_TEST_SUITE_P(Utf8Validity, Utf8CheckWidths, kEachCpuModel, cpuModelName);
 
 TEST_P(Utf8CheckWidths, AgreesWithDecodingOnGeneratedBytes)
 {

@@ -1,3 +1,4 @@
+#include "kevra/core/codepage.h"
 #include "kevra/core/text.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +56,45 @@ TEST(ReplaceAllExact, ReplacesEveryOccurrenceLeftToRightWithoutOverlap)
     EXPECT_EQ(kevra::replaceAllExact("ab", "a", "aa"), "aab"); // no search inside what was put in
     EXPECT_EQ(kevra::replaceAllExact("File, file", "File", "X"), "X, file");
     EXPECT_EQ(kevra::replaceAllExact("abc", "", "X"), "abc");
+}
+
+TEST(ReplaceAll, AResultBeyondItsLimitIsRefusedWithNothingAppended)
+{
+    // Each kind of replacement at its limit: a result of exactly `most`
+    // bytes is made, one byte more is refused and leaves `out` as it was.
+    const std::string big(1000, 'x');
+    const struct {
+        const char* what;
+        std::string text, pattern, replacement, expected;
+        bool caseless;
+        kevra::TextEncoding encoding = kevra::TextEncoding::Utf8;
+    } cases[] = {
+        {"exact", "ab ab ab", "ab", big, big + " " + big + " " + big, false},
+        {"exact, none found", "cd cd", "ab", big, "cd cd", false},
+        {"exact, empty pattern", "cd cd", "", big, "cd cd", false},
+        {"caseless ASCII", "ab AB aB", "Ab", big, big + " " + big + " " + big, true},
+        {"caseless UTF-8", "\xC3\xA9t\xC3\xA9 \xC3\x89T\xC3\x89", "\xC3\x89T\xC3\x89", big, big + " " + big, true},
+        {"caseless Windows-1252", "\xE9t\xE9 \xC9T\xC9", "\xC9T\xC9", big, big + " " + big, true,
+         kevra::TextEncoding::Windows1252},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto replace = [&](std::string& out, size_t most) {
+            return c.caseless ? kevra::replaceAllCaseless(c.text, c.pattern, c.replacement, c.encoding, out, most)
+                              : kevra::replaceAllExact(c.text, c.pattern, c.replacement, out, most);
+        };
+        std::string out = "before|";
+        EXPECT_TRUE(replace(out, c.expected.size()));
+        EXPECT_EQ(out, "before|" + c.expected);
+        out = "before|";
+        EXPECT_FALSE(replace(out, c.expected.size() - 1));
+        EXPECT_EQ(out, "before|");
+    }
+}
+
+TEST(ReplaceAll, TheLimitIsSixteenTimesTheTextPlus64MB)
+{
+    EXPECT_EQ(kevra::mostReplacedBytes(0), size_t(64) << 20);
+    EXPECT_EQ(kevra::mostReplacedBytes(1000), 16000 + (size_t(64) << 20));
+    EXPECT_EQ(kevra::mostReplacedBytes(SIZE_MAX / 8), SIZE_MAX); // never wraps round
 }

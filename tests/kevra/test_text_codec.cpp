@@ -1,4 +1,5 @@
 #include "kevra/text_codec.h"
+#include "support/cpu_models.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,15 @@ namespace {
 
 using namespace std::string_literals;
 
+// Each test runs once per decoding path: two-byte runs with AVX-512 where
+// this processor has it, one character at a time on the other models.
+class TextCodec : public OnEachCpuModel {};
+INSTANTIATE_TEST_SUITE_P(Paths, TextCodec, kEachCpuModel, cpuModelName);
+
 // Bytes decoded into a string that is used again (the room of a Translate
 // result) give what Qt's own decoder gives, for UTF-8 of every length of
 // sequence and at its limits, and for bytes that are not UTF-8.
-TEST(TextCodec, Utf8DecodedIntoAStringInUseGivesWhatQtGives)
+TEST_P(TextCodec, Utf8DecodedIntoAStringInUseGivesWhatQtGives)
 {
     const std::vector<std::string> cases = {
         ""s,
@@ -64,7 +70,7 @@ TEST(TextCodec, Utf8DecodedIntoAStringInUseGivesWhatQtGives)
 // Long runs of one- and two-byte characters are decoded many bytes a step:
 // a longer character, a fault or the text's end at every place of such a
 // run, so also where a step ends inside a character, give what Qt gives.
-TEST(TextCodec, LongTwoByteRunsWithSomethingElseAtEveryPlaceGiveWhatQtGives)
+TEST_P(TextCodec, LongTwoByteRunsWithSomethingElseAtEveryPlaceGiveWhatQtGives)
 {
     // Cyrillic letters in words, and accented Latin, about 100 bytes.
     std::string run;

@@ -110,6 +110,11 @@ TEST(CommandLine, EachErrorNamesItsFileWithTheSystemsText)
     kevra::writeWordList(dir.file("list.lng"), kList);
     const std::string bytes = TempDir::read(dir.file("list.lng"));
     dir.write("cut.lng", bytes.substr(0, bytes.size() - 3));
+    // Its output (over a megabyte) is handed on while the list is still read.
+    kevra::WordListContents big{{"DE"}, {}};
+    for (int r = 0; r < 80000; ++r)
+        big.rows.push_back({"text " + std::to_string(r), "Text \xC3\xA4 " + std::to_string(r)});
+    kevra::writeWordList(dir.file("big.lng"), big);
     struct Case {
         std::string line, err;
         int code;
@@ -130,6 +135,13 @@ TEST(CommandLine, EachErrorNamesItsFileWithTheSystemsText)
         {"$B new -l DE -o - > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
         {"$B export list.lng --format xliff -o /dev/full", "brixo-lng: /dev/full: Disk full\n", 1},
         {"$B export list.lng --format csv -o - > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        // a failing output is never blamed on the input read meanwhile
+        {"$B dump big.lng > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        {"$B dump big.lng --utf8 > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        {"$B export big.lng --format po -o - > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        {"$B merge big.lng big.lng -o - > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        {"$B translate big.lng 'text 1' > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
+        {"$B --help > /dev/full", "brixo-lng: standard output: Disk full\n", 1},
     };
     for (const auto& c : cases) {
         const auto r = shell(dir, c.line);

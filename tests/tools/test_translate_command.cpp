@@ -133,6 +133,25 @@ TEST_F(TranslateCommand, BadLineOfStandardInputWritesNothing)
     EXPECT_EQ(r.err, "brixo-lng: line 2: bad escape: \\x needs two hex digits\n");
 }
 
+TEST_F(TranslateCommand, ATranslationThatMultipliesTheTextIsAnError)
+{
+    // "ab" becomes 4 MB: 200 of them would make 800 MB, beyond 16 times the
+    // text plus 64 MB.
+    const auto list = dir.file("multiplying.lng");
+    kevra::writeWordList(list, {{"DE"}, {{"ab", std::string(4 << 20, 'x')}, {"Yes", "Ja"}}});
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "ab ";
+    auto r = run({list, "--language", "1", "--substrings", "Yes", text});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "brixo-lng: argument 2: the translation would be larger than 16 times the text plus 64 MB ("
+                         + list + ")\n");
+    r = run({list, "--language", "1", "--substrings", "ab ab"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.size(), size_t(8 << 20) + 2);
+}
+
 TEST_F(TranslateCommand, HelpExplainsTheUse)
 {
     const auto r = run({"--help"});

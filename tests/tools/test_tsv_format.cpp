@@ -6,6 +6,7 @@
 
 #include "kevra/core/io_error.h"
 
+#include "support/cpu_models.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,10 @@ TEST(TsvFormat, EscapesEveryByteClass)
     }
 }
 
-// Each test below runs once per width of step that putEscaped can take
-// (the widest this processor has, and the narrower ones of others).
-class EscapeWidths : public testing::TestWithParam<EscapeWidth> {
-protected:
-    void SetUp() override { setEscapeWidthForTesting(GetParam()); }
-    void TearDown() override { setEscapeWidthForTesting(EscapeWidth::Widest); }
-};
-INSTANTIATE_TEST_SUITE_P(TsvFormat, EscapeWidths,
-                         testing::Values(EscapeWidth::Widest, EscapeWidth::Sixteen, EscapeWidth::Plain));
+// Each test below runs once per path putEscaped can take: AVX-512 where
+// this processor has it, SSSE3 (Haswell, Nehalem) and SSE2 (Baseline).
+class EscapeWidths : public OnEachCpuModel {};
+INSTANTIATE_TEST_SUITE_P(TsvFormat, EscapeWidths, kEachCpuModel, cpuModelName);
 
 TEST_P(EscapeWidths, EveryByteAnywhereInALongCellEscapesAsOnItsOwn)
 {

@@ -1,4 +1,5 @@
 #include "tools/brixo-lng/cli.h"
+#include "tools/brixo-lng/file_access.h"
 
 #include "kevra/core/io_error.h"
 
@@ -136,10 +137,13 @@ int runCommand(const std::vector<std::string>& rest, kevra::ByteSink& out, std::
 int runCli(const std::vector<std::string>& argv, kevra::ByteSink& out, std::string& err)
 {
     const std::vector<std::string> rest(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+    // A failing output is named as such, never as the input being read
+    // while it is written.
+    NamedSink named(out, outputName("-"));
     try {
-        return runCommand(rest, out, err);
+        return runCommand(rest, named, err);
     } catch (const kevra::IoError& e) { // only writing `out` throws past runCommand
-        err += "brixo-lng: standard output: " + std::string(e.what()) + "\n";
+        err += "brixo-lng: " + std::string(e.what()) + "\n";
         return 1;
     } catch (const std::exception& e) { // the formats module is missing
         err += "brixo-lng: " + std::string(e.what()) + "\n";

@@ -9,7 +9,9 @@
 #include <charconv>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -154,7 +156,9 @@ Command translateCommand()
         "  --substrings         with no whole match, replace the longest native\n"
         "                       string the text contains\n"
         "A file that ends inside a string keeps the strings before it, as the\n"
-        "component reads it. Use -- before a TEXT that starts with '-'.\n",
+        "component reads it. A substring replacement larger than 16 times its\n"
+        "text plus 64 MB is an error (exit 1). Use -- before a TEXT that starts\n"
+        "with '-'.\n",
         [](Args& args, Output& out) {
             const TranslateArgs a = parseArgs(args);
             kevra::TranslationTable table;
@@ -185,7 +189,13 @@ Command translateCommand()
                 }
                 // A whole-text match is escaped straight from the table's bytes.
                 std::string_view result;
-                table.lookup(text, a.source, target, a.options, result, translated);
+                try {
+                    table.lookup(text, a.source, target, a.options, result, translated);
+                } catch (const kevra::TranslationTooLarge& e) {
+                    throw std::runtime_error(where + std::to_string(i + 1) + ": " + e.what() + " (" + a.file + ")");
+                } catch (const std::bad_alloc&) {
+                    throw std::runtime_error(where + std::to_string(i + 1) + ": out of memory (" + a.file + ")");
+                }
                 appendEscaped(out.text, result);
                 out.text += '\n';
             }

@@ -64,6 +64,17 @@ kevra::StaleCopyRemoved noteStaleCopies(const std::string& path)
     };
 }
 
+void NamedSink::write(std::string_view bytes)
+{
+    try {
+        sink_.write(bytes);
+    } catch (const FileError&) {
+        throw;
+    } catch (const kevra::IoError& e) {
+        throw FileError(name_ + ": " + e.what());
+    }
+}
+
 void warnOfInterruptedSave(const std::string& path)
 {
     if (isStandardStream(path))
@@ -190,10 +201,14 @@ void writeOutput(const std::string& path, const kevra::WriteBytes& write)
     aboutFile(outputName(path), [&] {
         if (isStandardStream(path)) {
             kevra::FdSink out(STDOUT_FILENO);
-            return write(out);
+            NamedSink named(out, outputName(path));
+            return write(named);
         }
         // Devices, pipes and /dev/stdout are written through, files replaced whole.
-        kevra::writeFileAtomically(path, write);
+        kevra::writeFileAtomically(path, [&](kevra::ByteSink& sink) {
+            NamedSink named(sink, path);
+            write(named);
+        });
     });
 }
 

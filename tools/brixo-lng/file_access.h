@@ -48,6 +48,19 @@ decltype(auto) aboutFile(const std::string& name, Work&& work)
     }
 }
 
+// A sink whose failures name the output they are about ("standard output:
+// Disk full"), also where they arise inside work about another file (the
+// rows of a dump, written while the input is read).
+class NamedSink final : public kevra::ByteSink {
+public:
+    NamedSink(kevra::ByteSink& sink, std::string name) : sink_(sink), name_(std::move(name)) {}
+    void write(std::string_view bytes) override;
+
+private:
+    kevra::ByteSink& sink_;
+    std::string name_;
+};
+
 // Warns (once a run) when a save in place of that file was interrupted and
 // left a copy of its old bytes, and tells how to put it back. Every read and
 // write below does it; a command that reaches a file otherwise calls it.

@@ -3,6 +3,8 @@
 #include "tools/brixo-lng/cell_escape.h"
 #include "tools/brixo-lng/cli.h"
 
+#include "kevra/core/cpu_features.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +41,7 @@ void putHex16(char* to, __m128i v)
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define BRIXO_SHUFFLED_ESCAPES 1
+#define BRIXO_SHUFFLED_ESCAPES_TARGET "ssse3"
 
 // For four bytes, each either itself or \xHH: which bytes of their four
 // four-byte forms stay (the byte itself standing where its backslash
@@ -64,7 +67,7 @@ const Compaction kCompaction;
 // Sixteen bytes, none a control, DEL or the backslash: each from 0x80 as
 // \xHH, the others as they are, with no branch on the bytes. Writes up to
 // 64 bytes at `to`; returns the end of the sixteen's forms.
-__attribute__((target("ssse3"))) char* putSixteenShuffled(char* to, __m128i v, unsigned high)
+__attribute__((target(BRIXO_SHUFFLED_ESCAPES_TARGET))) char* putSixteenShuffled(char* to, __m128i v, unsigned high)
 {
     const __m128i nibble = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9), zero = _mm_set1_epi8('0'),
                   letters = _mm_set1_epi8('a' - '0' - 10);
@@ -92,7 +95,7 @@ __attribute__((target("ssse3"))) char* putSixteenShuffled(char* to, __m128i v, u
 
 // Sixteen bytes a step, runs of plain and high bytes alike in one go; a
 // step with a control, DEL or the backslash goes a byte at a time.
-__attribute__((target("ssse3"))) char* putEscapedShuffled(char* to, std::string_view bytes)
+__attribute__((target(BRIXO_SHUFFLED_ESCAPES_TARGET))) char* putEscapedShuffled(char* to, std::string_view bytes)
 {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -188,26 +191,19 @@ __attribute__((target(BRIXO_WIDE_ESCAPES_TARGET))) char* putEscapedWide(char* to
     }
     return to;
 }
+
+constexpr kevra::CpuTarget kWideEscapes(BRIXO_WIDE_ESCAPES_TARGET);
+constexpr kevra::CpuTarget kShuffledEscapes(BRIXO_SHUFFLED_ESCAPES_TARGET);
 #endif
 
-EscapeWidth escapeWidth = EscapeWidth::Widest;
-
 } // namespace
-
-void setEscapeWidthForTesting(EscapeWidth width)
-{
-    escapeWidth = width;
-}
 
 char* putEscaped(char* to, std::string_view bytes)
 {
 #ifdef BRIXO_SHUFFLED_ESCAPES
-    static const bool wide = __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw")
-                          && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (wide && escapeWidth == EscapeWidth::Widest)
+    if (kWideEscapes.available())
         return putEscapedWide(to, bytes);
-    if (shuffles && escapeWidth != EscapeWidth::Plain)
+    if (kShuffledEscapes.available())
         return putEscapedShuffled(to, bytes);
 #endif
     const char* p = bytes.data();

@@ -17,10 +17,8 @@ void appendEscaped(std::string& out, std::string_view bytes);
 // The same, written at `to` (room for kMostEscapedBytes per byte and
 // kPutSlack); returns the end.
 char* putEscaped(char* to, std::string_view bytes);
-// putEscaped takes the widest steps the processor has; a test may ask for
-// the narrower ones, which other processors take.
-enum class EscapeWidth { Widest, Sixteen, Plain };
-void setEscapeWidthForTesting(EscapeWidth width);
+// putEscaped takes the widest steps the processor has (AVX-512, SSSE3, else
+// SSE2); tests choose the narrower ones with kevra::limitCpuForTesting.
 
 // The inverse of escapeCell. Throws CliError("bad escape ...") on a backslash
 // that does not start one of the escapes above.
