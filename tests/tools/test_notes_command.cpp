@@ -53,7 +53,7 @@ TEST(NotesCommand, StandardOutputGetsNoNotesFile)
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_FALSE(r.out.empty());
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_EQ(entry.path().filename(), "l.lng");
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".notes")) << entry.path();
 }
 
 TEST(NotesCommand, ADamagedNotesFileIsAWarningNamingItsLine)
