@@ -258,6 +258,9 @@ public:
     void MarkForReview1Click();
     void Confirm1Click();
     void changeTickedReviewMarks(bool mark);
+    // The ticked languages and the selected rows, or an error shown and false
+    // when either is missing.
+    bool tickedAndSelected(std::vector<int>& ticked, std::vector<int>& rows);
     void changeReviewMarks(const std::vector<int>& rows, const std::vector<int>& languages, bool mark);
     // The tool buttons' tooltips name their keys, in the interface language.
     void showKeysInTips();

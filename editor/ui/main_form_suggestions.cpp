@@ -72,18 +72,26 @@ void TForm1::offerSuggestions(TTextForm& dialog, int row, const std::vector<int>
     });
 }
 
-void TForm1::Pretranslate1Click()
+bool TForm1::tickedAndSelected(std::vector<int>& ticked, std::vector<int>& rows)
 {
-    const std::vector<int> ticked = tickedLanguages();
+    ticked = tickedLanguages();
     if (ticked.empty()) {
         showError(Translate(QStringLiteral("Select languages first!")));
-        return;
+        return false;
     }
-    const std::vector<int> rows = selectedRows();
+    rows = selectedRows();
     if (rows.empty()) {
         showError(Translate(QStringLiteral("Select strings first!")));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TForm1::Pretranslate1Click()
+{
+    std::vector<int> ticked, rows;
+    if (!tickedAndSelected(ticked, rows))
+        return;
     const Pretranslation plan =
         planPretranslation(Document, Suggestions, rows, ticked, kDefaultPretranslationMinimum, Encoding);
     if (!plan.fills.empty()) {
@@ -119,17 +127,9 @@ void TForm1::Confirm1Click() { changeTickedReviewMarks(false); }
 
 void TForm1::changeTickedReviewMarks(bool mark)
 {
-    const std::vector<int> ticked = tickedLanguages();
-    if (ticked.empty()) {
-        showError(Translate(QStringLiteral("Select languages first!")));
-        return;
-    }
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty()) {
-        showError(Translate(QStringLiteral("Select strings first!")));
-        return;
-    }
-    changeReviewMarks(rows, ticked, mark);
+    std::vector<int> ticked, rows;
+    if (tickedAndSelected(ticked, rows))
+        changeReviewMarks(rows, ticked, mark);
 }
 
 void TForm1::changeReviewMarks(const std::vector<int>& rows, const std::vector<int>& languages, bool mark)
