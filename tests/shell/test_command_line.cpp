@@ -21,6 +21,11 @@ TEST(CommandLine, AnswersHelpVersionAndUnknownOptionsBeforeAnyWindow)
         // before QApplication took out "-platform offscreen", help is still help
         {{"brixo-editor", "-platform", "offscreen", "-h"}, false, 0, "Usage: brixo-editor", ""},
         {{"brixo-editor", "-platform", "offscreen"}, false, std::nullopt, "", ""},
+        {{"brixo-editor", "--style=fusion", "-reverse", "x.lng"}, false, std::nullopt, "", ""},
+        // before QApplication, an option that is neither ours nor Qt's is told at once
+        {{"brixo-editor", "--bogus", "x.lng"}, false, 2, "",
+         "brixo-editor: unknown option '--bogus'\nUsage: brixo-editor [options] [FILE]\n"},
+        {{"brixo-editor", "--", "--bogus.lng"}, false, std::nullopt, "", ""},
         {{"brixo-editor", "--bogus", "x.lng"}, true, 2, "",
          "brixo-editor: Unknown option 'bogus'. (see 'brixo-editor --help')\n"},
         {{"brixo-editor", "--version=2"}, true, 2, "", "brixo-editor: Unexpected value after '--version'."},
@@ -57,5 +62,11 @@ TEST(CommandLine, TheProgramAnswersWithoutADisplay)
     }
     const auto r = runTool(BRIXO_EDITOR_EXE, {"-platform", "offscreen", "--no-such-option"}, dir);
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.err.ends_with("brixo-editor: Unknown option 'no-such-option'. (see 'brixo-editor --help')\n")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("brixo-editor: unknown option '--no-such-option'\nUsage: brixo-editor [options] [FILE]\n"
+                                "(see 'brixo-editor --help')\n")) << r.err;
+    // No display at all: the usage, not an abort in the window system.
+    const auto bogus = runTool("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", BRIXO_EDITOR_EXE,
+                                       "--bogus"}, dir);
+    EXPECT_EQ(bogus.code, 2) << bogus.err;
+    EXPECT_NE(bogus.err.find("Usage: brixo-editor"), std::string::npos) << bogus.err;
 }
