@@ -71,6 +71,10 @@ const Case kCases[] = {
     {"CsvStringTwice", "in.csv", "native,DE\nYes,Ja\nYes,Jo\n",
      "imported 2 entries: 1 string (1 new);" + kNone + "; 1 string given twice with another translation, the last kept",
      Contents{{"DE"}, {{"Yes", "Jo"}}}},
+    {"PoStringTwiceWithTheSameTranslation", "in.po",
+     "msgid \"Yes\"\nmsgstr \"Ja\"\n\nmsgid \"No\"\nmsgstr \"Nein\"\n\nmsgid \"Yes\"\nmsgstr \"Ja\"\n",
+     "imported 3 entries: 2 strings (2 new);" + kNone + "; 1 string given twice without another translation",
+     Contents{{"DE"}, {{"Yes", "Ja"}, {"No", "Nein"}}}},
     // PO
     {"PoSecondMsgstr", "in.po", "msgid \"a\"\nmsgstr \"b\"\nmsgstr \"c\"\n", "line 3: a second msgstr in one entry",
      std::nullopt},

@@ -273,14 +273,17 @@ Command importCommand()
                     stringSeen.resize(list.rows());
                     cellSet.resize(list.rows() * cells);
                 }
-                counts.strings += !stringSeen[first];
+                const bool again = stringSeen[first];
+                counts.strings += !again;
                 stringSeen[first] = true;
+                bool changed = false;
                 for (size_t c = 0; c < column.size(); ++c) {
                     if (row[c + 1].empty())
                         continue;
                     const size_t set = first * cells + column[c];
                     if (cellSet[set] && list.text(first, column[c]) != row[c + 1]) {
                         ++counts.repeated;
+                        changed = true;
                         if (verbose)
                             out.note(inName + ": " + escapeCellText(row[0], encoding)
                                      + " given again with another translation; the last kept");
@@ -290,6 +293,8 @@ Command importCommand()
                     for (size_t j = first; j != kNoRow; j = nextRow[j])
                         list.cell(j, column[c]) = text;
                 }
+                // (gettext's msgfmt refuses a file that gives a msgid twice)
+                counts.repeatedSame += again && !changed;
                 // Its texts are the list's now: a million rows would
                 // otherwise be held twice until the list is written.
                 std::vector<std::string>().swap(row);

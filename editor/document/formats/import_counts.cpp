@@ -16,6 +16,9 @@ std::string importSummary(const ImportCounts& c)
     if (c.repeated > 0)
         line += "; " + n(c.repeated) + (c.repeated == 1 ? " string given twice" : " strings given twice")
                 + " with another translation, the last kept";
+    if (c.repeatedSame > 0)
+        line += "; " + n(c.repeatedSame) + (c.repeatedSame == 1 ? " string given twice" : " strings given twice")
+                + " without another translation";
     if (c.emptyNative + c.nulBytes > 0) {
         line += "; imported as they are: ";
         if (c.emptyNative > 0)

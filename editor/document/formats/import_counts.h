@@ -25,6 +25,7 @@ struct ImportCounts {
     size_t nulBytes = 0;       // imported as they are, counted: a string with a NUL byte, which C strings cut short
     size_t languageNames = 0;  // language names that lost control characters (a TAB in "Language:")
     size_t repeated = 0;       // a string given again with another translation: the last one kept
+    size_t repeatedSame = 0;   // a string given again with no other translation (msgfmt refuses the file)
     size_t strings = 0;        // the distinct strings imported (set by whoever folds them into a list)
     size_t added = 0;          // of those, the ones the list lacked
     std::vector<std::string> addedLanguages; // the file's languages the list lacked, as placeLanguages tells them
@@ -36,7 +37,8 @@ struct ImportCounts {
 };
 
 // "imported 1742 entries: 1615 strings (1615 new); left out 0 plural, 3 fuzzy,
-// 12 obsolete, 28 context clashes", with the inline, empty msgid, repeated,
+// 12 obsolete, 28 context clashes", with the inline, empty msgid, repeated (with
+// another translation, then with the same),
 // empty native, NUL and language name counts added where there are any, and
 // "; added language de-DE as GERMAN (GERMANY)" (ten at the most by name,
 // then "and N more").
